@@ -1,0 +1,28 @@
+// DOS result codes, as the program expects them from file operations.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+namespace dos {
+constexpr uint16_t Ok = 0;
+constexpr uint16_t FileNotFound = 2;
+constexpr uint16_t PathNotFound = 3;
+constexpr uint16_t TooManyOpenFiles = 4;
+constexpr uint16_t AccessDenied = 5;
+constexpr uint16_t InvalidHandle = 6;
+constexpr uint16_t NotEnoughMemory = 8;
+constexpr uint16_t InvalidAccessCode = 12;
+constexpr uint16_t InvalidDrive = 15;
+constexpr uint16_t NoMoreFiles = 18;
+constexpr uint16_t ShortRead = 100;  // fewer bytes read than asked
+constexpr uint16_t DiskWriteError = 101;
+constexpr uint16_t FileNotOpen = 103;
+}  // namespace dos
+
+// The one table from errno to DOS result codes. Anything it does not know
+// becomes a general read or write failure (100 or 101 by direction).
+uint16_t DosCodeFromErrno(int error, bool writing = false);
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+// DOS file services on the Linux file system: open, create, read, write,
+// seek, size and close; the current directory; find first and find next.
+// Every call answers with a DOS result code (0 = success).
+//
+// Names: '/' is the separator. A name handed in upper-cased that does not
+// exist as given is resolved case-insensitively, component by component,
+// an exact match first, so names the program upper-cased still reach
+// their files. New files get the name as given.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+constexpr char PathSeparator = '/';
+
+using FileHandle = int;
+constexpr FileHandle NoFile = -1;
+
+enum class AccessMode : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+
+// Opens an existing file. A file without write permission (for anybody,
+// root included) is read-only: opening it for writing gives 5.
+uint16_t DosOpen(const std::string& name, AccessMode mode, FileHandle& handle);
+
+// Opens a target of the editor: a regular file or a block device, for
+// reading and writing. Directories, FIFOs, sockets and character devices are
+// refused (2) without being read, so opening never hangs.
+uint16_t DosOpenTarget(const std::string& name, FileHandle& handle);
+
+// Creates a file (or truncates an existing one) for reading and writing.
+uint16_t DosCreate(const std::string& name, FileHandle& handle);
+
+// Reads up to count bytes at the file position; `got` tells how many came.
+// Fewer than asked (end of file) gives 100.
+uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got);
+
+// Writes count bytes at the file position; a short write gives 101.
+uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written);
+
+// Moves the file position to an absolute byte offset (negative gives 131).
+uint16_t DosSeek(FileHandle handle, int64_t position);
+
+// The file's size in bytes (a block device's by seeking to its end).
+uint16_t DosFileSize(FileHandle handle, int64_t& size);
+
+// Flushes what was written to the device.
+uint16_t DosFlush(FileHandle handle);
+
+uint16_t DosClose(FileHandle handle);
+
+// Whether a file of this name exists (after case resolution).
+bool DosFileExists(const std::string& name);
+
+// The current directory, as a full path.
+uint16_t DosGetCurrentDirectory(std::string& path);
+uint16_t DosChangeDirectory(const std::string& path);
+
+// Attributes of directory entries.
+constexpr uint8_t AttrReadOnly = 0x01;
+constexpr uint8_t AttrHidden = 0x02;
+constexpr uint8_t AttrSystem = 0x04;
+constexpr uint8_t AttrDirectory = 0x10;
+constexpr uint8_t AttrArchive = 0x20;
+
+struct FindData {
+  std::string name;  // the whole name, as on disk
+  uint8_t attributes = 0;
+  int64_t size = 0;
+  // Search state, owned by the platform.
+  std::string directory;
+  std::string pattern;
+  uint8_t searchAttributes = 0;
+  size_t next = 0;
+  std::shared_ptr<void> listing;
+};
+
+// Find first: the entries of the pattern's directory matching its last
+// component (DOS wildcards * and ?, case-insensitive), in name order.
+// Normal files always match; hidden files (a name starting with '.') and
+// directories only when the search attributes include them. "." and ".."
+// are found as directories, as DOS finds them. 18 when nothing matches.
+uint16_t DosFindFirst(const std::string& pattern, uint8_t attributes, FindData& find);
+uint16_t DosFindNext(FindData& find);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Drives A: to Z:. A letter is mapped to a block device or a disk image by
+// the setting DEXLON_DRIVE_A .. DEXLON_DRIVE_Z (a path); an unmapped letter
+// is a drive DOS does not know. Sector n is the 512 bytes at n x 512.
+// Errors come back as the 16-bit error word of the absolute disk services:
+// the low byte is the DOS driver error code, the high byte the BIOS status.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+constexpr int SectorSize = 512;
+
+namespace diskerror {
+constexpr uint16_t WriteProtected = 0x0300;  // driver 00h, BIOS 03h
+constexpr uint16_t NotReady = 0x8002;        // driver 02h, BIOS 80h (time-out)
+constexpr uint16_t DataError = 0x1004;       // driver 04h, BIOS 10h (bad CRC)
+constexpr uint16_t SectorNotFound = 0x0408;  // driver 08h, BIOS 04h
+constexpr uint16_t GeneralFailure = 0x200C;  // driver 0Ch, BIOS 20h
+}  // namespace diskerror
+
+// Service 36h's question: does DOS know drive `drive` (0 = A:)?
+bool DriveKnown(int drive);
+
+// One 512-byte sector of a drive, by its 32-bit logical number.
+uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer);
+uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
+
+// The drive's real size in sectors (its device or image), or 0 when unknown.
+uint64_t DriveSectorCount(int drive);
+
+// Closes every drive opened so far (a new target, the end, tests).
+void CloseDrives();
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+#include "platform/headless_host.h"
+
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/key_names.h"
+#include "platform/mouse_driver.h"
+#include "platform/video.h"
+
+namespace platform {
+namespace {
+
+// A program that waits this long after its script is used up, or polls
+// this often without anything happening, is taken to be waiting for a user
+// that will never come.
+constexpr uint64_t MaxIdleAfterEndMs = 60ull * 60 * 1000;
+constexpr uint64_t MaxIdlePolls = 5'000'000;
+
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+  char32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra && i < s.size(); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost() = default;
+
+HeadlessHost& HeadlessHost::Key(std::string_view name) {
+  auto key = KeyPressByName(name);
+  if (!key) throw std::invalid_argument("unknown key name: " + std::string(name));
+  return Raw(*key);
+}
+
+HeadlessHost& HeadlessHost::Keys(std::string_view names) {
+  size_t i = 0;
+  while (i < names.size()) {
+    while (i < names.size() && names[i] == ' ') ++i;
+    size_t j = i;
+    while (j < names.size() && names[j] != ' ') ++j;
+    if (j > i) Key(names.substr(i, j - i));
+    i = j;
+  }
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Type(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = DecodeUtf8(utf8, i);
+    if (auto byte = UnicodeToCp437(cp)) Raw(KeyPressForChar(*byte));
+  }
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Raw(KeyPress key) {
+  Step s;
+  s.kind = Step::KeyStep;
+  s.key = key;
+  script_.push_back(std::move(s));
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Press(int row, int col, uint16_t buttons) {
+  Step s;
+  s.kind = Step::MouseStep;
+  s.buttons = buttons;
+  s.row0 = row - 1;
+  s.col0 = col - 1;
+  script_.push_back(std::move(s));
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Release(int row, int col) {
+  return Press(row, col, 0);
+}
+
+HeadlessHost& HeadlessHost::Click(int row, int col, uint16_t buttons) {
+  Press(row, col, buttons);
+  return Release(row, col);
+}
+
+HeadlessHost& HeadlessHost::Move(int row, int col) {
+  Step s;
+  s.kind = Step::MouseStep;
+  s.keepButtons = true;
+  s.row0 = row - 1;
+  s.col0 = col - 1;
+  script_.push_back(std::move(s));
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Pause(unsigned milliseconds) {
+  Step s;
+  s.kind = Step::PauseStep;
+  s.pause = milliseconds;
+  script_.push_back(std::move(s));
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Check(std::function<void()> check) {
+  Step s;
+  s.kind = Step::CheckStep;
+  s.check = std::move(check);
+  script_.push_back(std::move(s));
+  return *this;
+}
+
+void HeadlessHost::SetClock(int hour, int minute, int second, int milliseconds) {
+  clockMs_ = ((static_cast<uint64_t>(hour) * 60 + minute) * 60 + second) * 1000 + milliseconds;
+}
+
+std::string HeadlessHost::ScreenText() {
+  std::string text;
+  for (int row = 0; row < ScreenRows; ++row) {
+    for (int col = 0; col < ScreenCols; ++col) AppendUtf8(text, Cp437ToUnicode(CellChar(row, col)));
+    text += '\n';
+  }
+  return text;
+}
+
+std::string HeadlessHost::Line(int row) {
+  std::string line;
+  int last = ScreenCols;
+  while (last > 0 && (CellChar(row - 1, last - 1) == ' ' || CellChar(row - 1, last - 1) == 0))
+    --last;
+  for (int col = 0; col < last; ++col) AppendUtf8(line, Cp437ToUnicode(CellChar(row - 1, col)));
+  return line;
+}
+
+uint8_t HeadlessHost::Attr(int row, int col) {
+  return CellAttr(row - 1, col - 1);
+}
+uint8_t HeadlessHost::Char(int row, int col) {
+  return CellChar(row - 1, col - 1);
+}
+
+void HeadlessHost::Present() {
+  ++presents_;
+}
+
+void HeadlessHost::Advance(uint64_t milliseconds) {
+  clockMs_ += milliseconds;
+  if (script_.empty()) {
+    idleAfterEndMs_ += milliseconds;
+    if (idleAfterEndMs_ > MaxIdleAfterEndMs) throw ScriptEnded{};
+  }
+}
+
+bool HeadlessHost::DeliverDue() {
+  while (!script_.empty()) {
+    Step& s = script_.front();
+    switch (s.kind) {
+      case Step::PauseStep:
+        return false;
+      case Step::CheckStep: {
+        auto check = std::move(s.check);
+        script_.pop_front();
+        check();
+        continue;
+      }
+      case Step::KeyStep:
+        PushKey(s.key);
+        script_.pop_front();
+        return true;
+      case Step::MouseStep: {
+        if (!s.keepButtons) buttons_ = s.buttons;
+        int row0 = s.row0, col0 = s.col0;
+        script_.pop_front();
+        ReportMouse(buttons_, row0, col0);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool HeadlessHost::WaitForInput(int timeoutMs) {
+  Present();
+  idlePolls_ = 0;
+  uint64_t remaining = timeoutMs < 0 ? UINT64_MAX : static_cast<uint64_t>(timeoutMs);
+  for (;;) {
+    if (DeliverDue()) return true;
+    if (script_.empty()) {
+      if (timeoutMs < 0) throw ScriptEnded{};
+      Advance(remaining);
+      return false;
+    }
+    Step& pause = script_.front();  // a pause: let time pass
+    if (pause.pause > remaining) {
+      pause.pause -= static_cast<unsigned>(remaining);
+      Advance(remaining);
+      return false;
+    }
+    remaining -= pause.pause;
+    Advance(pause.pause);
+    script_.pop_front();
+  }
+}
+
+void HeadlessHost::PollInput() {
+  if (DeliverDue()) {
+    idlePolls_ = 0;
+    return;
+  }
+  if (++idlePolls_ > MaxIdlePolls) throw ScriptEnded{};
+}
+
+uint32_t HeadlessHost::MillisecondsSinceMidnight() {
+  return static_cast<uint32_t>(clockMs_ % (24ull * 3600 * 1000));
+}
+
+void HeadlessHost::Tone(unsigned frequency, unsigned milliseconds) {
+  tones_.push_back({frequency, milliseconds});
+  clockMs_ += milliseconds;
+}
+
+}  // namespace platform

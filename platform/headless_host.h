@@ -1,0 +1,95 @@
+// The host for tests: a script of keys, mouse events, pauses and checks in
+// place of a user, a virtual clock in place of time (a 20-second pause costs
+// nothing), recorded tones, and the screen readable as text and attributes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+
+// Thrown when the program waits for input that the script will never give:
+// the run ends cleanly there and the test inspects the state.
+struct ScriptEnded {};
+
+struct ToneRecord {
+  unsigned frequency;
+  unsigned milliseconds;
+  bool operator==(const ToneRecord&) const = default;
+};
+
+class HeadlessHost : public Host {
+ public:
+  HeadlessHost();
+
+  // The script. Events given without a pause between them arrive as
+  // type-ahead; one event is delivered each time the program looks.
+  HeadlessHost& Key(std::string_view name);    // a named key, see KeyPressByName
+  HeadlessHost& Keys(std::string_view names);  // names separated by blanks
+  HeadlessHost& Type(std::string_view utf8);   // text; characters map to code page 437
+  HeadlessHost& Raw(KeyPress key);             // any (scan, character) pair
+  HeadlessHost& Press(int row, int col, uint16_t buttons = 1);  // 1-based cell
+  HeadlessHost& Release(int row, int col);
+  HeadlessHost& Click(int row, int col, uint16_t buttons = 1);  // press, then release
+  HeadlessHost& Move(int row, int col);              // pointer moves, buttons as they are
+  HeadlessHost& Pause(unsigned milliseconds);        // nothing happens for that long
+  HeadlessHost& Check(std::function<void()> check);  // runs when the program gets there
+
+  // The clock starts at 12:00:00.00 unless set.
+  void SetClock(int hour, int minute, int second, int milliseconds = 0);
+  void SetMouseAvailable(bool available) { mouseAvailable_ = available; }
+
+  // Inspection.
+  static std::string ScreenText();   // 25 lines of 80 glyphs, UTF-8, '\n' after each
+  static std::string Line(int row);  // one row, 1-based, trailing blanks removed
+  static uint8_t Attr(int row, int col);
+  static uint8_t Char(int row, int col);
+  const std::vector<ToneRecord>& Tones() const { return tones_; }
+  void ClearTones() { tones_.clear(); }
+  bool ScriptDone() const { return script_.empty(); }
+  int Presents() const { return presents_; }
+  bool Left() const { return left_; }
+
+  // Host.
+  void Present() override;
+  bool WaitForInput(int timeoutMs) override;
+  void PollInput() override;
+  uint32_t MillisecondsSinceMidnight() override;
+  void Tone(unsigned frequency, unsigned milliseconds) override;
+  bool MouseAvailable() override { return mouseAvailable_; }
+  void Leave() override { left_ = true; }
+
+ private:
+  struct Step {
+    enum Kind { KeyStep, MouseStep, PauseStep, CheckStep } kind = KeyStep;
+    KeyPress key{};
+    uint16_t buttons = 0;
+    int row0 = 0, col0 = 0;
+    bool keepButtons = false;
+    unsigned pause = 0;
+    std::function<void()> check;
+  };
+
+  // Delivers the next event if one is due now; true when one was.
+  bool DeliverDue();
+  void Advance(uint64_t milliseconds);
+
+  std::deque<Step> script_;
+  std::vector<ToneRecord> tones_;
+  uint64_t clockMs_ = 12ull * 3600 * 1000;
+  uint64_t idleAfterEndMs_ = 0;
+  uint64_t idlePolls_ = 0;
+  uint16_t buttons_ = 0;
+  int presents_ = 0;
+  bool mouseAvailable_ = true;
+  bool left_ = false;
+};
+
+}  // namespace platform

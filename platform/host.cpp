@@ -1,0 +1,24 @@
+#include "platform/host.h"
+
+#include "platform/headless_host.h"
+
+namespace platform {
+namespace {
+
+Host* current = nullptr;
+
+}  // namespace
+
+Host& CurrentHost() {
+  if (!current) {
+    static HeadlessHost standIn;
+    current = &standIn;
+  }
+  return *current;
+}
+
+void SetHost(Host* host) {
+  current = host;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The PC keyboard's keys by name and by character: scan codes of set 1 and
+// the BIOS character codes that go with them. Hosts build key presses from
+// these; diagnostics name what arrived.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace platform {
+
+// The key press that typing this character gives (its key's scan code, the
+// character). A code page 437 byte without a key of its own gets scan 0, as
+// typed on the numeric pad with Alt.
+KeyPress KeyPressForChar(uint8_t ch);
+
+// Named keys: "F1".."F12", "Esc", "Enter", "Tab", "BS", "Space", "Home",
+// "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right", "Ins", "Del",
+// "Break" (Ctrl-Break), with the prefixes "S-", "C-" and "A-" for Shift,
+// Ctrl and Alt where the PC has such a key ("S-F7", "C-F1", "A-F7",
+// "S-Tab", "C-Left"); "C-a".."C-z" and "A-a".."A-z" for Ctrl and Alt with a
+// letter; a single printable character stands for itself.
+std::optional<KeyPress> KeyPressByName(std::string_view name);
+
+// A readable name of a key press, for diagnostics ("S-F7", "C-R", "'a'").
+std::string KeyPressName(KeyPress key);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/keyboard.h"
+
+#include <cstddef>
+#include <deque>
+
+#include "platform/host.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t QueueCapacity = 15;
+std::deque<KeyPress> queue;
+
+}  // namespace
+
+void PushKey(KeyPress key) {
+  if (queue.size() < QueueCapacity) queue.push_back(key);
+}
+
+KeyPress BiosReadKey() {
+  CurrentHost().PollInput();
+  while (queue.empty()) CurrentHost().WaitForInput(-1);
+  KeyPress key = queue.front();
+  queue.pop_front();
+  return key;
+}
+
+bool BiosKeyWaiting() {
+  if (queue.empty()) CurrentHost().PollInput();
+  return !queue.empty();
+}
+
+void ResetKeyboard() {
+  queue.clear();
+}
+
+int QueuedKeys() {
+  return static_cast<int>(queue.size());
+}
+
+}  // namespace platform

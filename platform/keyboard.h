@@ -1,0 +1,31 @@
+// The BIOS keyboard: a queue of (scan code, character) pairs exactly as the
+// PC BIOS delivers them (scan code set 1). Hosts push, the program takes.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct KeyPress {
+  uint8_t scan = 0;
+  uint8_t ascii = 0;
+  bool operator==(const KeyPress&) const = default;
+};
+
+// Host side: appends a key to the queue. A full queue (the BIOS held 15
+// keys) drops the key, as the PC did with a beep.
+void PushKey(KeyPress key);
+
+// BIOS keyboard service 00h: waits for a key and takes it.
+KeyPress BiosReadKey();
+
+// BIOS keyboard service 01h: whether a key is waiting; the key stays queued.
+bool BiosKeyWaiting();
+
+// Empties the queue (tests, start-up).
+void ResetKeyboard();
+
+// Number of keys queued; for tests and diagnostics.
+int QueuedKeys();
+
+}  // namespace platform

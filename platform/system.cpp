@@ -1,0 +1,69 @@
+#include "platform/system.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+std::optional<uint32_t> heapLimit;
+std::vector<std::string> consoleLines;
+
+}  // namespace
+
+uint8_t DosMajorVersion() {
+  return DosMajorVersionReported;
+}
+
+std::optional<std::string> GetEnvironment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+std::string ProgramPath() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+uint32_t LargestFreeBlock() {
+  if (heapLimit) return *heapLimit;
+  // Ordinary allocation has no meaningful largest block; report what the
+  // machine has free, capped to what the program's 32-bit figures can show.
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  unsigned long long kb = 0;
+  while (meminfo >> key >> kb) {
+    if (key == "MemAvailable:") {
+      unsigned long long bytes = kb * 1024;
+      return bytes > 0x7FFFFFFFull ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
+    }
+    meminfo.ignore(256, '\n');
+  }
+  return 0x7FFFFFFFu;
+}
+
+void SetHeapLimitForTests(std::optional<uint32_t> bytes) {
+  heapLimit = bytes;
+}
+
+void WriteConsoleLine(const std::string& line) {
+  consoleLines.push_back(line);
+}
+const std::vector<std::string>& ConsoleLines() {
+  return consoleLines;
+}
+void ClearConsoleLines() {
+  consoleLines.clear();
+}
+
+void ExitProgram(int code) {
+  throw ProgramExit{code};
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+TEST(HeadlessHost, PauseAdvancesVirtualClockWithoutRealTime) {
+  platform::HeadlessHost host;
+  platform::SetHost(&host);
+  platform::ResetKeyboard();
+  host.Pause(20000).Key("Esc");
+  uint32_t before = platform::MillisecondsNow();
+  platform::KeyPress key = platform::BiosReadKey();
+  EXPECT_EQ(key, (platform::KeyPress{0x01, 0x1B}));
+  EXPECT_EQ(platform::MillisecondsNow() - before, 20000u);
+  EXPECT_THROW(platform::BiosReadKey(), platform::ScriptEnded);
+  platform::SetHost(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Fixtures made by the tests themselves: temporary directories, files of odd
+// sizes and patterns, FAT disk images made by mkfs.fat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Byte i of a patterned file is (i * 7 + i / 512) mod 256: every sector
+// differs and every offset is recognisable.
+uint8_t PatternByte(uint64_t offset);
+
+// Writes a file of `size` patterned bytes (or the given bytes).
+void WritePatternFile(const std::string& path, uint64_t size);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+
+// Runs a shell command; returns its exit status.
+int Run(const std::string& command);
+
+// A FAT image made by mkfs.fat: `kilobytes` in size, FAT12/16/32 by `fatBits`
+// (0: mkfs.fat chooses). Fails the test when mkfs.fat is missing or fails.
+void MakeFatImage(const std::string& path, unsigned kilobytes, int fatBits = 0);
+
+}  // namespace testing_support

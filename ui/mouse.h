@@ -1,0 +1,49 @@
+// Mouse input and hot zones: the mouse driver followed through its event
+// handler, and clicks turned into KeyCodes by a small table of screen zones
+// that the screen or dialog waiting for input installs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/screen.h"
+
+namespace ui {
+
+struct HotZone {
+  uint16_t StartOffset = 0;  // 0 ends the table
+  uint16_t EndOffset = 0;
+  int16_t ZoneKey = 0;
+  uint16_t WaitRelease = 0;
+};
+
+constexpr int HotZoneCount = 10;
+extern std::array<HotZone, HotZoneCount> HotZones;
+
+extern bool MousePresent;
+extern bool MouseEnabled;
+extern bool MouseShown;
+extern uint16_t MouseButtons;
+extern uint8_t MouseCol;
+extern uint8_t MouseRow;
+extern uint16_t MouseOffset;
+extern bool WaitRelease;
+
+// The cell offset of (row, col), 1-based: the measure of zones and MouseOffset.
+constexpr uint16_t CellOffset(int row, int col) {
+  return static_cast<uint16_t>(((row - 1) * 80 + (col - 1)) * 2);
+}
+
+void ClearHotZones();
+// Entry n (1-based) covers row, columns c1..c2.
+void SetHotZone(int n, int row, int c1, int c2, KeyCode key, bool waitRelease);
+
+KeyCode WaitInput();
+KeyCode LookupHotZone();
+void MouseInit(uint16_t eventMask);
+void MouseShow();
+void MouseHide();
+void MouseDone();
+void MouseEventHandler(uint16_t events, uint16_t buttons, uint16_t x, uint16_t y);
+
+}  // namespace ui

@@ -1,0 +1,75 @@
+// Screen output and keyboard: characters and attributes written straight
+// into the 80 x 25 text screen, the hardware cursor, the text window, key
+// reading and the pause by the clock. Callers pass screen positions (rows
+// and columns from 1) and attribute bytes; nothing here knows what they mean.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+// Inside a string written by WriteMarked, this byte followed by an attribute
+// switches the attribute and takes no cell.
+constexpr uint8_t AttrEscapeByte = 0xFF;
+
+// An AttrEscape as a string, for splicing into texts.
+std::string AttrEscape(uint8_t attr);
+
+// Signed 16-bit key value: a character code, 256 + scan code for an extended
+// key, 0 for Ctrl-Break, minus the buttons for a click on no hot zone.
+using KeyCode = int16_t;
+
+struct Rect {
+  int x1, y1, x2, y2;  // columns x1..x2, rows y1..y2
+  bool operator==(const Rect&) const = default;
+};
+
+extern uint8_t VideoMode;
+extern bool MonoDisplay;
+extern uint16_t StartCursorLines;
+extern uint8_t DosMajorVersion;
+extern uint8_t CurrentAttr;
+extern Rect TextWindow;
+
+// Strings are cut to 255 bytes, as counted strings are.
+void WriteMarked(int row, int col, uint8_t attr, const std::string& s);
+int VisibleLength(const std::string& s);
+void WriteMarkedCentred(int row, uint8_t attr, const std::string& s);
+void WriteAt(int row, int col, uint8_t attr, const std::string& s);
+void WriteCentred(int row, uint8_t attr, const std::string& s);
+void WriteChars(int row, int col, const std::string& s);
+void WriteAtCursor(const std::string& s, uint8_t attr);
+void FillArea(int row, int col, int rows, int cols, uint8_t attr, uint8_t ch);
+void FillAttr(int row, int col, int rows, int cols, uint8_t attr);
+uint8_t AttrAt(int row, int col);
+
+void SetCursor(int row, int col);
+void GetCursor(int& row, int& col);
+void SetCursorShape(int visible);
+void GetCursorLines(uint16_t& lines);
+void SetCursorLines(uint16_t lines);
+
+// Source and Dest are byte offsets into screen memory on the screen side
+// and pointers on the memory side; Count is even.
+void CopyFromScreen(int sourceOffset, uint8_t* dest, int count);
+void CopyToScreen(const uint8_t* source, int destOffset, int count);
+
+void SetTextWindow(int x1, int y1, int x2, int y2);
+void ClearTextWindow();
+void GotoInWindow(int x, int y);
+void WriteText(const std::string& s);
+void EndLine();
+
+KeyCode ReadKeyCode();
+void ReadKeyRaw(uint16_t& scan, uint16_t& ascii);
+bool KeyWaiting();
+void PauseSeconds(int seconds);
+
+// The toolkit's start-up step (with the steps of the windows and the mouse).
+void InitToolkit();
+
+// Puts every toolkit variable back to its state before InitToolkit (tests).
+void ResetToolkit();
+
+}  // namespace ui
