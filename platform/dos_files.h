@@ -27,14 +27,16 @@ uint16_t DosOpen(const std::string& name, AccessMode mode, FileHandle& handle);
 
 // Opens a target of the editor: a regular file or a block device, for
 // reading and writing. Directories, FIFOs, sockets and character devices are
-// refused (2) without being read, so opening never hangs.
+// refused (2) without being opened, so opening never hangs. A read-only file
+// gives 5.
 uint16_t DosOpenTarget(const std::string& name, FileHandle& handle);
 
 // Creates a file (or truncates an existing one) for reading and writing.
+// An existing read-only file or a directory gives 5 and is left alone.
 uint16_t DosCreate(const std::string& name, FileHandle& handle);
 
 // Reads up to count bytes at the file position; `got` tells how many came.
-// Fewer than asked (end of file) gives 100.
+// Fewer than asked (end of file) gives 100; a failing device gives 30.
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got);
 
 // Writes count bytes at the file position; a short write gives 101.
@@ -42,6 +44,10 @@ uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_
 
 // Moves the file position to an absolute byte offset (negative gives 131).
 uint16_t DosSeek(FileHandle handle, int64_t position);
+
+// Moves the file position to the end of the file and tells where that is
+// (opening for append).
+uint16_t DosSeekEnd(FileHandle handle, int64_t& position);
 
 // The file's size in bytes (a block device's by seeking to its end).
 uint16_t DosFileSize(FileHandle handle, int64_t& size);
@@ -51,11 +57,12 @@ uint16_t DosFlush(FileHandle handle);
 
 uint16_t DosClose(FileHandle handle);
 
-// Whether a file of this name exists (after case resolution).
+// Whether a file (not a directory) of this name exists (after case resolution).
 bool DosFileExists(const std::string& name);
 
 // The current directory, as a full path.
 uint16_t DosGetCurrentDirectory(std::string& path);
+// A missing or unusable directory gives 3.
 uint16_t DosChangeDirectory(const std::string& path);
 
 // Attributes of directory entries.
@@ -78,10 +85,15 @@ struct FindData {
 };
 
 // Find first: the entries of the pattern's directory matching its last
-// component (DOS wildcards * and ?, case-insensitive), in name order.
-// Normal files always match; hidden files (a name starting with '.') and
-// directories only when the search attributes include them. "." and ".."
-// are found as directories, as DOS finds them. 18 when nothing matches.
+// component (DOS wildcards * and ?, case-insensitive, against the whole
+// name; "X.*" also matches "X" without a dot, so "*.*" matches every name),
+// "." and ".." first, then in byte order of the names. Normal, archive and
+// read-only files always match; hidden entries (a name starting with '.'),
+// system entries and directories only when the search attributes include
+// them. "." and ".." are found as directories (10h), as DOS finds them in a
+// subdirectory, but not in the root "/". Attributes: a directory 10h, a file
+// without write permission 01h, any other file 20h, plus 02h for a hidden
+// name. 3 when the directory is missing, 18 when nothing (more) matches.
 uint16_t DosFindFirst(const std::string& pattern, uint8_t attributes, FindData& find);
 uint16_t DosFindNext(FindData& find);
 

@@ -17,12 +17,17 @@ constexpr uint16_t NotReady = 0x8002;        // driver 02h, BIOS 80h (time-out)
 constexpr uint16_t DataError = 0x1004;       // driver 04h, BIOS 10h (bad CRC)
 constexpr uint16_t SectorNotFound = 0x0408;  // driver 08h, BIOS 04h
 constexpr uint16_t GeneralFailure = 0x200C;  // driver 0Ch, BIOS 20h
+constexpr uint16_t UnknownUnit = 0x0101;     // driver 01h, BIOS 01h (no such drive)
 }  // namespace diskerror
 
 // Service 36h's question: does DOS know drive `drive` (0 = A:)?
 bool DriveKnown(int drive);
 
-// One 512-byte sector of a drive, by its 32-bit logical number.
+// One 512-byte sector of a drive, by its 32-bit logical number. A mapped
+// drive is opened at its first use, read-write when allowed, else read-only
+// (a write then gives WriteProtected). A path that cannot be opened is not
+// ready; a sector past the end is not found (a write never grows an image).
+// A write is complete and flushed to the medium before it reports success.
 uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer);
 uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
 

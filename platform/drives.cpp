@@ -1,0 +1,139 @@
+#include "platform/drives.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/posix_io.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+constexpr int DriveCount = 26;
+
+struct Drive {
+  std::string path;  // the mapping the descriptor was opened from
+  int fd = -1;
+  bool readOnly = false;
+};
+
+std::array<Drive, DriveCount> drives;
+
+std::optional<std::string> DriveMapping(int drive) {
+  if (drive < 0 || drive >= DriveCount) return std::nullopt;
+  std::string name = "DEXLON_DRIVE_";
+  name += static_cast<char>('A' + drive);
+  std::optional<std::string> path = GetEnvironment(name);
+  if (path && path->empty()) return std::nullopt;
+  return path;
+}
+
+void CloseDrive(Drive& drive) {
+  if (drive.fd >= 0) close(drive.fd);
+  drive = Drive{};
+}
+
+bool IsDriveKind(mode_t mode) {
+  return S_ISREG(mode) || S_ISBLK(mode);
+}
+
+// Opens the drive's device or image when it is first used (again, after a
+// failure: the medium may have arrived), read-write when that is allowed,
+// else read-only. Only images and block devices: anything else could hang.
+Drive* OpenDrive(int drive) {
+  std::optional<std::string> path = DriveMapping(drive);
+  if (!path) return nullptr;
+  Drive& entry = drives[static_cast<size_t>(drive)];
+  if (entry.fd >= 0 && entry.path == *path) return &entry;
+  CloseDrive(entry);
+  struct stat status;
+  if (stat(path->c_str(), &status) != 0 || !IsDriveKind(status.st_mode)) return nullptr;
+  bool writable = WritePermitted(*path, status);
+  int fd = writable ? open(path->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
+  if (fd < 0) {
+    writable = false;
+    fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  }
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &status) != 0 || !IsDriveKind(status.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  entry.path = *path;
+  entry.fd = fd;
+  entry.readOnly = !writable;
+  return &entry;
+}
+
+uint16_t DiskErrorFromErrno(int error) {
+  switch (error) {
+    case EIO:
+      return diskerror::DataError;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return diskerror::WriteProtected;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return diskerror::NotReady;
+    default:
+      return diskerror::GeneralFailure;
+  }
+}
+
+off_t SectorOffset(uint32_t sector) {
+  return static_cast<off_t>(sector) * SectorSize;
+}
+
+}  // namespace
+
+bool DriveKnown(int drive) {
+  return DriveMapping(drive).has_value();
+}
+
+uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer) {
+  if (!DriveKnown(drive)) return diskerror::UnknownUnit;
+  Drive* entry = OpenDrive(drive);
+  if (!entry) return diskerror::NotReady;
+  size_t got = 0;
+  int error = ReadFully(entry->fd, buffer, SectorSize, SectorOffset(sector), got);
+  if (error != 0) return DiskErrorFromErrno(error);
+  return got == SectorSize ? 0 : diskerror::SectorNotFound;
+}
+
+uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
+  if (!DriveKnown(drive)) return diskerror::UnknownUnit;
+  Drive* entry = OpenDrive(drive);
+  if (!entry) return diskerror::NotReady;
+  if (entry->readOnly) return diskerror::WriteProtected;
+  // A sector past the end would grow an image: it does not exist.
+  off_t size = OpenFileSize(entry->fd);
+  if (size < 0) return DiskErrorFromErrno(errno);
+  if (SectorOffset(sector) + SectorSize > size) return diskerror::SectorNotFound;
+  size_t written = 0;
+  int error = WriteFully(entry->fd, buffer, SectorSize, SectorOffset(sector), written);
+  if (error != 0) return DiskErrorFromErrno(error);
+  // The sector must be on the medium before the write is reported done.
+  if (fdatasync(entry->fd) != 0 && errno != EINVAL) return DiskErrorFromErrno(errno);
+  return 0;
+}
+
+uint64_t DriveSectorCount(int drive) {
+  Drive* entry = OpenDrive(drive);
+  if (!entry) return 0;
+  off_t size = OpenFileSize(entry->fd);
+  return size < 0 ? 0 : static_cast<uint64_t>(size) / SectorSize;
+}
+
+void CloseDrives() {
+  for (Drive& drive : drives) CloseDrive(drive);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/posix_io.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace platform {
+
+int ReadFully(int fd, void* buffer, size_t count, off_t offset, size_t& got) {
+  got = 0;
+  auto* bytes = static_cast<char*>(buffer);
+  while (got < count) {
+    ssize_t n = offset < 0 ? read(fd, bytes + got, count - got)
+                           : pread(fd, bytes + got, count - got, offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;  // end of the data
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int WriteFully(int fd, const void* buffer, size_t count, off_t offset, size_t& written) {
+  written = 0;
+  const auto* bytes = static_cast<const char*>(buffer);
+  while (written < count) {
+    ssize_t n = offset < 0 ? write(fd, bytes + written, count - written)
+                           : pwrite(fd, bytes + written, count - written,
+                                    offset + static_cast<off_t>(written));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;  // nothing taken: the device is full
+    written += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+bool WritePermitted(const std::string& path, const struct stat& status) {
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return access(path.c_str(), W_OK) == 0;
+}
+
+void ClearNonBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+void IgnoreBrokenPipeSignal() {
+  static bool done = false;
+  if (done) return;
+  signal(SIGPIPE, SIG_IGN);
+  done = true;
+}
+
+off_t OpenFileSize(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return -1;
+  if (!S_ISBLK(status.st_mode)) return status.st_size;
+  off_t position = lseek(fd, 0, SEEK_CUR);
+  off_t end = lseek(fd, 0, SEEK_END);
+  if (position >= 0) lseek(fd, position, SEEK_SET);
+  return end;
+}
+
+}  // namespace platform

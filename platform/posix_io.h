@@ -1,0 +1,39 @@
+// Small POSIX helpers shared by the file, drive and printer services:
+// complete transfers that survive interrupted and partial calls, the
+// read-only rule and the broken-pipe setting. Internal to platform/.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// Reads until `count` bytes came or the end of the data. `offset` < 0 reads
+// at the file position, otherwise at that offset (pread). Returns 0 or the
+// errno of the call that failed; `got` counts what arrived either way.
+int ReadFully(int fd, void* buffer, size_t count, off_t offset, size_t& got);
+
+// Writes all `count` bytes (at the position, or at `offset` >= 0). Returns 0
+// or the errno that stopped it; a device that accepts nothing more gives ENOSPC.
+int WriteFully(int fd, const void* buffer, size_t count, off_t offset, size_t& written);
+
+// A file that has no write permission bit is read-only for everybody, root
+// included, as a DOS read-only file is; so is one access() says we may not write.
+bool WritePermitted(const std::string& path, const struct stat& status);
+
+// Opens are made non-blocking so that a FIFO or a device never stalls them;
+// the transfers that follow block as usual.
+void ClearNonBlocking(int fd);
+
+// A write to a pipe whose reader is gone must be a failed write (EPIPE),
+// never the end of the program. Idempotent.
+void IgnoreBrokenPipeSignal();
+
+// The size of an open regular file or block device (by seeking to its end,
+// the file position is kept); -1 with errno set when it cannot be told.
+off_t OpenFileSize(int fd);
+
+}  // namespace platform
