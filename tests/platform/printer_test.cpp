@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -87,6 +88,12 @@ TEST_F(Printer, FailuresAreReportedNeverFatal) {
 
   SetPrinter("|cat >/dev/null; exit 3");
   EXPECT_EQ(PrintJob(job), dos::DiskWriteError);
+
+  // A FIFO nobody reads is a printer that is not ready, not a hang.
+  ASSERT_EQ(mkfifo((dir / "lpt").c_str(), 0666), 0);
+  SetPrinter(dir / "lpt");
+  EXPECT_EQ(platform::PrinterOpen(), dos::DriveNotReady);
+  EXPECT_FALSE(platform::PrinterIsOpen());
 
   SetPrinter(dir.path());  // a directory
   EXPECT_EQ(platform::PrinterOpen(), dos::AccessDenied);
