@@ -46,4 +46,7 @@ void MouseHide();
 void MouseDone();
 void MouseEventHandler(uint16_t events, uint16_t buttons, uint16_t x, uint16_t y);
 
+// Puts the mouse variables and the zone table back to their start values (tests).
+void ResetMouseState();
+
 }  // namespace ui

@@ -17,6 +17,9 @@ void SaveBackground(int row, int col, int height, int width);
 [[noreturn]] void OutOfMemoryStop(uint32_t needed);
 void DrawScrollBar(int row, int col, int height, uint8_t attr, int32_t current, int32_t total);
 
+// Drops every open window without restoring the screen (start-up, tests).
+void EmptyWindowStack();
+
 // How many windows are open (for callers that must close to a level, and tests).
 int OpenWindowCount();
 

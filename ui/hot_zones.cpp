@@ -1,0 +1,70 @@
+// Input from the keyboard or the mouse as one KeyCode: a click is turned
+// into a key by the hot zones of the screen or dialog that waits.
+#include "platform/clock.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+std::array<HotZone, HotZoneCount> HotZones{};
+bool WaitRelease = true;
+
+namespace {
+
+// A held button on a zone that does not wait for the release repeats at
+// this pace, about ten times a second.
+constexpr unsigned RepeatPauseMs = 100;
+
+}  // namespace
+
+void ClearHotZones() {
+  HotZones.fill(HotZone{});
+}
+
+void SetHotZone(int n, int row, int c1, int c2, KeyCode key, bool waitRelease) {
+  if (n < 1 || n > HotZoneCount) return;
+  HotZones[n - 1] = HotZone{CellOffset(row, c1), CellOffset(row, c2), key,
+                            static_cast<uint16_t>(waitRelease ? 1 : 0)};
+}
+
+KeyCode LookupHotZone() {
+  KeyCode result = static_cast<KeyCode>(-MouseButtons);
+  // An entry starting at 0 ends the table and hides every entry after it.
+  for (const HotZone& zone : HotZones) {
+    if (zone.StartOffset == 0) break;
+    if (zone.StartOffset <= MouseOffset && MouseOffset <= zone.EndOffset) {
+      result = zone.ZoneKey;
+      WaitRelease = zone.WaitRelease != 0;
+      break;
+    }
+  }
+  return result;
+}
+
+KeyCode WaitInput() {
+  if (!MouseEnabled) return ReadKeyCode();
+  KeyCode result = 0;
+  for (;;) {
+    if (MouseButtons != 0) {
+      result = LookupHotZone();
+      if (WaitRelease) {
+        while (MouseButtons != 0) platform::WaitForInputOrTimeout(-1);
+      } else {
+        // The button may still be down: the next call reports the click
+        // again, so a held button repeats.
+        platform::Delay(RepeatPauseMs);
+      }
+      break;
+    }
+    if (KeyWaiting()) break;
+    // Looking for a key may have delivered a mouse event; see to it before
+    // blocking for the next one.
+    if (MouseButtons != 0) continue;
+    platform::WaitForInputOrTimeout(-1);
+  }
+  // A key typed during a click takes the place of the click's result.
+  if (KeyWaiting()) result = ReadKeyCode();
+  return result;
+}
+
+}  // namespace ui
