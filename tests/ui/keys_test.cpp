@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/clock.h"
@@ -47,6 +48,11 @@ TEST_F(KeysTest, PauseRunsOnTheClockAcrossAnHour) {
   host.SetClock(12, 59, 58);
   ui::PauseSeconds(5);
   EXPECT_EQ(Clock(), "13:00:03.00");
+}
+
+TEST_F(KeysTest, PauseBlocksOncePerSecond) {
+  ui::PauseSeconds(20);
+  EXPECT_LE(host.Presents(), 21);
 }
 
 TEST_F(KeysTest, PauseCountsWholeSecondsOfTheClock) {

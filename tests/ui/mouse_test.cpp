@@ -126,6 +126,15 @@ TEST_F(MouseTest, KeyWithoutAClick) {
   EXPECT_EQ(ui::WaitInput(), 316);
 }
 
+TEST_F(MouseTest, WaitingBlocksInsteadOfPolling) {
+  // Each block in the host presents the screen once; a spinning wait would
+  // present (or poll) thousands of times over a minute of idleness.
+  KeyBarZone(true);
+  host.Pause(60000).Press(25, 7).Pause(60000).Release(25, 7);
+  EXPECT_EQ(ui::WaitInput(), 315);
+  EXPECT_LE(host.Presents(), 4);
+}
+
 TEST_F(MouseTest, WithoutADriverWaitInputReadsTheKeyboard) {
   ui::ResetToolkit();
   platform::InstallMouseDriver(false);
