@@ -1,10 +1,10 @@
 #include "platform/system.h"
 
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 
 namespace platform {
 namespace {
@@ -34,18 +34,13 @@ std::string ProgramPath() {
 uint32_t LargestFreeBlock() {
   if (heapLimit) return *heapLimit;
   // Ordinary allocation has no meaningful largest block; report what the
-  // machine has free, capped to what the program's 32-bit figures can show.
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  unsigned long long kb = 0;
-  while (meminfo >> key >> kb) {
-    if (key == "MemAvailable:") {
-      unsigned long long bytes = kb * 1024;
-      return bytes > 0x7FFFFFFFull ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
-    }
-    meminfo.ignore(256, '\n');
-  }
-  return 0x7FFFFFFFu;
+  // machine has free (one system call, cheap enough for every window),
+  // capped to what the program's 32-bit figures can show.
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return 0x7FFFFFFFu;
+  unsigned long long bytes =
+      (static_cast<unsigned long long>(info.freeram) + info.bufferram) * info.mem_unit;
+  return bytes > 0x7FFFFFFFull ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
 }
 
 void SetHeapLimitForTests(std::optional<uint32_t> bytes) {
