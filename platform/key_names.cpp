@@ -25,6 +25,9 @@ constexpr std::array<CharScan, 47> MainBlock = {{
     {'.', '>', 0x34}, {'/', '?', 0x35},
 }};
 
+// The top row, scan 02h..0Dh, whose Alt codes run from 78h on.
+constexpr std::string_view TopRow = "1234567890-=";
+
 uint8_t ScanOfChar(char c) {
   for (const auto& k : MainBlock)
     if (k.lower == c || k.upper == c) return k.scan;
@@ -112,6 +115,14 @@ std::optional<KeyPress> KeyPressByName(std::string_view name) {
       return KeyPress{ScanOfChar(lower), static_cast<uint8_t>(lower - 'a' + 1)};
     if (modifier == 2 && c == '\\') return KeyPress{0x00, 0x00};  // Ctrl-\ stands for Ctrl-Break
     if (modifier == 3 && lower >= 'a' && lower <= 'z') return KeyPress{ScanOfChar(lower), 0};
+    if (modifier == 3 && c != ' ') {
+      // The top row (scan 02h..0Dh) has Alt codes of its own, 78h..83h;
+      // the other keys keep their scan code, character 0.
+      uint8_t scan = ScanOfChar(c);
+      if (scan >= 0x02 && scan <= 0x0D) return KeyPress{static_cast<uint8_t>(scan + 0x76), 0};
+      if (scan != 0) return KeyPress{scan, 0};
+    }
+    if (modifier == 2 && c == '@') return KeyPress{0x03, 0x00};
     if (modifier == 0 && static_cast<unsigned char>(c) >= 0x20 &&
         static_cast<unsigned char>(c) < 0x7F)
       return KeyPressForChar(static_cast<uint8_t>(c));
@@ -129,9 +140,13 @@ std::string KeyPressName(KeyPress key) {
           static constexpr const char* prefix[4] = {"", "S-", "C-", "A-"};
           return std::string(prefix[modifier]) + "F" + std::to_string(n);
         }
+    if (key.scan >= 0x78 && key.scan <= 0x83) return std::string("A-") + TopRow[key.scan - 0x78];
+    if (key.scan == 0x03) return "C-@";
     for (const auto& k : MainBlock)
-      if (k.scan == key.scan && k.lower >= 'a' && k.lower <= 'z')
-        return std::string("A-") + static_cast<char>(k.upper);
+      if (k.scan == key.scan && k.scan > 0x0D) {
+        bool letter = k.lower >= 'a' && k.lower <= 'z';
+        return std::string("A-") + (letter ? k.upper : k.lower);
+      }
   }
   if (key.ascii >= 1 && key.ascii <= 26)
     return std::string("C-") + static_cast<char>('A' + key.ascii - 1);

@@ -1,0 +1,263 @@
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "platform/key_names.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<const char*, ModifiableKeyCount - KeyLeft> NavigationNames = {
+    "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "Ins", "Del"};
+
+constexpr std::array<const char*, 4> ModifierPrefix = {"", "S-", "C-", "A-"};
+
+KeyPress Named(const std::string& name) {
+  // Every name built here is one key_names knows; a miss is a bug in the
+  // tables of this file, and an empty press makes it visible in the tests.
+  return KeyPressByName(name).value_or(KeyPress{0xFF, 0xFF});
+}
+
+KeyPress FunctionKey(int n, PcModifier modifier) {
+  return Named(std::string(ModifierPrefix[modifier]) + "F" + std::to_string(n));
+}
+
+// The PC has no Shift variant of the cursor keys: Shift with them is the key.
+KeyPress NavigationKey(int key, PcModifier modifier) {
+  if (modifier == ShiftModifier) modifier = NoModifier;
+  return Named(std::string(ModifierPrefix[modifier]) + NavigationNames[key - KeyLeft]);
+}
+
+std::optional<KeyPress> ModifiedKey(int32_t code) {
+  int index = code - ModifiedKeyBase;
+  if (index < 0 || index >= 4 * ModifiableKeyCount) return std::nullopt;
+  auto modifier = static_cast<PcModifier>(index / ModifiableKeyCount);
+  int key = index % ModifiableKeyCount;
+  if (key < KeyLeft) return FunctionKey(key + 1, modifier);
+  return NavigationKey(key, modifier);
+}
+
+std::optional<KeyPress> NcursesFunctionKey(FunctionKeyLayout layout, int n) {
+  if (layout == FunctionKeyLayout::LinuxConsole) {
+    if (n >= 1 && n <= 10) return FunctionKey(n, NoModifier);
+    if (n >= 11 && n <= 20) return FunctionKey(n - 10, ShiftModifier);
+    return std::nullopt;
+  }
+  if (n < 1 || n > 63) return std::nullopt;
+  // Groups of twelve: plain, Shift, Ctrl, Ctrl-Shift, Alt, Alt-Shift.
+  constexpr std::array<PcModifier, 6> group = {NoModifier,   ShiftModifier, CtrlModifier,
+                                               CtrlModifier, AltModifier,   AltModifier};
+  return FunctionKey((n - 1) % 12 + 1, group[(n - 1) / 12]);
+}
+
+std::optional<KeyPress> StandardKey(int code) {
+  switch (code) {
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_SHOME:
+      return NavigationKey(KeyHome, NoModifier);
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SEND:
+      return NavigationKey(KeyEnd, NoModifier);
+    case KEY_PPAGE:
+    case KEY_A3:
+    case KEY_SPREVIOUS:
+      return NavigationKey(KeyPgUp, NoModifier);
+    case KEY_NPAGE:
+    case KEY_C3:
+    case KEY_SNEXT:
+      return NavigationKey(KeyPgDn, NoModifier);
+    case KEY_UP:
+    case KEY_SR:
+      return NavigationKey(KeyUp, NoModifier);
+    case KEY_DOWN:
+    case KEY_SF:
+      return NavigationKey(KeyDown, NoModifier);
+    case KEY_LEFT:
+    case KEY_SLEFT:
+      return NavigationKey(KeyLeft, NoModifier);
+    case KEY_RIGHT:
+    case KEY_SRIGHT:
+      return NavigationKey(KeyRight, NoModifier);
+    case KEY_IC:
+    case KEY_SIC:
+      return NavigationKey(KeyIns, NoModifier);
+    case KEY_DC:
+    case KEY_SDC:
+      return NavigationKey(KeyDel, NoModifier);
+    case KEY_BTAB:
+      return Named("S-Tab");
+    case KEY_BACKSPACE:
+      return Named("BS");
+    case KEY_ENTER:
+      return Named("Enter");
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<KeyPress> CharacterKey(char32_t c) {
+  switch (c) {
+    case 0x00:
+      return KeyPress{0x03, 0x00};  // Ctrl-@, Ctrl-2 on the PC
+    case 0x08:
+    case 0x7F:
+      return Named("BS");
+    case 0x1C:
+      return Named("Break");  // Ctrl-\ stands for Ctrl-Break
+    case 0x1D:
+      return KeyPress{0x1B, 0x1D};  // Ctrl-]
+    case 0x1E:
+      return KeyPress{0x07, 0x1E};  // Ctrl-^, Ctrl-6 on the PC
+    case 0x1F:
+      return KeyPress{0x0C, 0x1F};  // Ctrl-_, Ctrl-minus on the PC
+    default:
+      break;
+  }
+  if (c < 0x7F) return KeyPressForChar(static_cast<uint8_t>(c));
+  if (auto byte = UnicodeToCp437(c)) return KeyPressForChar(*byte);
+  return std::nullopt;
+}
+
+// Alt with a key, as the BIOS gives it; nullopt when the PC has no such
+// combination (the Esc then counts as a key of its own).
+std::optional<KeyPress> AltKey(FunctionKeyLayout layout, TerminalInput input) {
+  if (input.functionKey) {
+    std::optional<KeyPress> key;
+    if (input.code >= KEY_F(1) && input.code <= KEY_F(63))
+      key = NcursesFunctionKey(layout, input.code - KEY_F(0));
+    else if (input.code >= ModifiedKeyBase)
+      key = ModifiedKey(input.code);
+    else
+      key = StandardKey(input.code);
+    if (!key) return std::nullopt;
+    // Alt turns a plain or shifted function key, or a plain cursor key, into
+    // its Alt form; anything already carrying Ctrl or Alt stays apart.
+    for (int n = 1; n <= 12; ++n)
+      if (*key == FunctionKey(n, NoModifier) || *key == FunctionKey(n, ShiftModifier))
+        return FunctionKey(n, AltModifier);
+    for (int k = KeyLeft; k < ModifiableKeyCount; ++k)
+      if (*key == NavigationKey(k, NoModifier)) return NavigationKey(k, AltModifier);
+    return std::nullopt;
+  }
+  char32_t c = static_cast<char32_t>(input.code);
+  switch (c) {
+    case 0x08:
+    case 0x7F:
+      return KeyPress{0x0E, 0x00};  // Alt-Backspace
+    case 0x09:
+      return KeyPress{0xA5, 0x00};  // Alt-Tab
+    case 0x0D:
+      return KeyPress{0x1C, 0x00};  // Alt-Enter
+    case ' ':
+      return KeyPress{0x39, 0x20};  // Alt-Space is a space
+    default:
+      break;
+  }
+  if (c > ' ' && c < 0x7F) return KeyPressByName(std::string("A-") + static_cast<char>(c));
+  return std::nullopt;
+}
+
+bool IsEscape(TerminalInput input) {
+  return !input.functionKey && input.code == 0x1B;
+}
+
+void AddBinding(std::vector<KeyBinding>& list, std::string sequence, int32_t code) {
+  list.push_back({std::move(sequence), code});
+}
+
+std::vector<KeyBinding> MakeExtraKeyBindings() {
+  std::vector<KeyBinding> list;
+  // xterm's modifier parameter m is 1 + (Shift 1, Alt 2, Ctrl 4).
+  auto pcModifier = [](int m) {
+    int bits = m - 1;
+    if (bits & 2) return AltModifier;
+    if (bits & 4) return CtrlModifier;
+    return ShiftModifier;
+  };
+  constexpr std::array<char, 4> ss3Final = {'P', 'Q', 'R', 'S'};
+  constexpr std::array<int, 8> tildeNumber = {15, 17, 18, 19, 20, 21, 23, 24};  // F5..F12
+  constexpr std::array<char, 6> cursorFinal = {'D', 'C', 'A', 'B', 'H', 'F'};
+  constexpr std::array<int, 4> editNumber = {5, 6, 2, 3};  // PgUp PgDn Ins Del
+  for (int m = 2; m <= 8; ++m) {
+    PcModifier modifier = pcModifier(m);
+    std::string ms = std::to_string(m);
+    for (int i = 0; i < 4; ++i) {
+      AddBinding(list, "\033[1;" + ms + ss3Final[i], ModifiedKeyCode(modifier, KeyF1 + i));
+      AddBinding(list, "\033O" + ms + ss3Final[i], ModifiedKeyCode(modifier, KeyF1 + i));
+    }
+    for (int i = 0; i < 8; ++i)
+      AddBinding(list, "\033[" + std::to_string(tildeNumber[i]) + ";" + ms + "~",
+                 ModifiedKeyCode(modifier, KeyF1 + 4 + i));
+    for (int i = 0; i < 6; ++i)
+      AddBinding(list, "\033[1;" + ms + cursorFinal[i], ModifiedKeyCode(modifier, KeyLeft + i));
+    for (int i = 0; i < 4; ++i)
+      AddBinding(list, "\033[" + std::to_string(editNumber[i]) + ";" + ms + "~",
+                 ModifiedKeyCode(modifier, KeyPgUp + i));
+  }
+  // Home and End come in several forms; terminfo names only one of them.
+  for (const char* s : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) AddBinding(list, s, KEY_HOME);
+  for (const char* s : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) AddBinding(list, s, KEY_END);
+  AddBinding(list, "\033[Z", KEY_BTAB);
+  // The Linux console's F1-F5.
+  for (int i = 0; i < 5; ++i)
+    AddBinding(list, std::string("\033[[") + static_cast<char>('A' + i), KEY_F(1 + i));
+  return list;
+}
+
+}  // namespace
+
+FunctionKeyLayout LayoutForTerminal(const std::string& term) {
+  return term.rfind("linux", 0) == 0 ? FunctionKeyLayout::LinuxConsole : FunctionKeyLayout::Xterm;
+}
+
+const std::vector<KeyBinding>& ExtraKeyBindings() {
+  static const std::vector<KeyBinding> bindings = MakeExtraKeyBindings();
+  return bindings;
+}
+
+std::optional<KeyPress> KeyPressForInput(FunctionKeyLayout layout, TerminalInput input) {
+  if (!input.functionKey) {
+    if (input.code < 0) return std::nullopt;
+    return CharacterKey(static_cast<char32_t>(input.code));
+  }
+  if (input.code >= KEY_F(1) && input.code <= KEY_F(63))
+    return NcursesFunctionKey(layout, input.code - KEY_F(0));
+  if (input.code >= ModifiedKeyBase) return ModifiedKey(input.code);
+  return StandardKey(input.code);
+}
+
+void DecodeEscapeTimeout(KeyDecoder& decoder, std::vector<KeyPress>& out) {
+  if (!decoder.escapePending) return;
+  decoder.escapePending = false;
+  out.push_back(Named("Esc"));
+}
+
+void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>& out) {
+  if (decoder.escapePending) {
+    if (!IsEscape(input)) {
+      decoder.escapePending = false;
+      if (auto alt = AltKey(decoder.layout, input)) {
+        out.push_back(*alt);
+        return;
+      }
+      out.push_back(Named("Esc"));
+    } else {
+      // Esc Esc is two presses of Esc, not Alt-Esc: Esc means "back" all
+      // over the program, and a quick double press must not be lost.
+      out.push_back(Named("Esc"));
+      return;  // the second one waits in turn
+    }
+  }
+  if (IsEscape(input)) {
+    decoder.escapePending = true;
+    return;
+  }
+  if (auto key = KeyPressForInput(decoder.layout, input)) out.push_back(*key);
+}
+
+}  // namespace platform

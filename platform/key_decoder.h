@@ -1,0 +1,92 @@
+// Terminal input to PC key presses. ncurses decodes the escape sequences it
+// knows from terminfo (plus the ones the host binds with define_key) and
+// hands over either a function key code or a character; this turns each one
+// into the (scan code, character) pair the PC BIOS would have queued.
+//
+// The decoder is pure: it never reads or waits. An Esc is held back until
+// the next item shows whether it was Alt pressed with a key; the host's read
+// loop, which owns the escape delay, calls DecodeEscapeTimeout when nothing
+// follows in time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace platform {
+
+// One item of terminal input as wget_wch returns it: a function key code
+// (KEY_... or one of the codes below) or a character.
+struct TerminalInput {
+  bool functionKey = false;
+  int32_t code = 0;
+};
+
+// How the terminal numbers the function keys that ncurses reports as
+// KEY_F(n). xterm and its kin: Shift-Fn is F(n+12), Ctrl F(n+24), Ctrl-Shift
+// F(n+36), Alt F(n+48), Alt-Shift F(n+60). The Linux console sends F11..F20
+// for Shift-F1..Shift-F10 and nothing of its own for Ctrl or Alt.
+enum class FunctionKeyLayout { Xterm, LinuxConsole };
+
+FunctionKeyLayout LayoutForTerminal(const std::string& term);
+
+// Function key codes of the host's own bindings (xterm-style modified keys
+// that a terminfo entry may lack). They stay clear of ncurses' codes, which
+// end below 0x1000 even with every extended terminfo key.
+constexpr int32_t ModifiedKeyBase = 0x2000;
+
+// The keys that take modifiers, in the order of their codes.
+enum ModifiableKey {
+  KeyF1 = 0,  // .. KeyF1 + 11 for F12
+  KeyLeft = 12,
+  KeyRight,
+  KeyUp,
+  KeyDown,
+  KeyHome,
+  KeyEnd,
+  KeyPgUp,
+  KeyPgDn,
+  KeyIns,
+  KeyDel,
+  ModifiableKeyCount
+};
+
+// The PC's modifier as the BIOS weighs it: Alt before Ctrl before Shift.
+enum PcModifier { NoModifier = 0, ShiftModifier = 1, CtrlModifier = 2, AltModifier = 3 };
+
+constexpr int32_t ModifiedKeyCode(PcModifier modifier, int key) {
+  return ModifiedKeyBase + static_cast<int>(modifier) * static_cast<int>(ModifiableKeyCount) + key;
+}
+
+// An escape sequence the host binds to one of the codes above.
+struct KeyBinding {
+  std::string sequence;
+  int32_t code;
+};
+
+// Every binding the host adds to what terminfo knows: xterm's modified
+// function and cursor keys (CSI 1;m P, CSI 15;m ~, CSI 1;m D, CSI 5;m ~ ...),
+// the usual alternates for Home and End, the Linux console's F1-F5.
+const std::vector<KeyBinding>& ExtraKeyBindings();
+
+struct KeyDecoder {
+  FunctionKeyLayout layout = FunctionKeyLayout::Xterm;
+  bool escapePending = false;
+};
+
+// Decodes one item and appends what it gives (nothing, one key, or a held
+// back Esc and a key) to out.
+void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>& out);
+
+// The escape delay passed (or a non-key event came) after an Esc: it was a
+// plain Esc.
+void DecodeEscapeTimeout(KeyDecoder& decoder, std::vector<KeyPress>& out);
+
+// The key press an item gives on its own; nullopt when it gives none (an
+// unknown function key, a character without a code page 437 glyph).
+std::optional<KeyPress> KeyPressForInput(FunctionKeyLayout layout, TerminalInput input);
+
+}  // namespace platform

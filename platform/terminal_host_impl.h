@@ -1,0 +1,81 @@
+// Internals of the terminal host, shared by its lifecycle and input side
+// (terminal_host.cpp) and its drawing side (terminal_screen.cpp).
+#pragma once
+
+#include <curses.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/attribute_style.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_host.h"
+#include "platform/video.h"
+
+namespace platform {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct TerminalHost::Impl {
+  // The terminal's description, read at start.
+  std::string term;
+  int colours = 0;
+  int colourPairs = 0;
+  bool noColor = false;
+  bool mouseAvailable = false;
+
+  // Full-screen mode.
+  enum class Phase { Idle, Active, Left };
+  Phase phase = Phase::Idle;
+  SCREEN* screen = nullptr;
+  FILE* tty = nullptr;  // /dev/tty, when standard input or output is not the terminal
+  int inputFd = 0;
+  int outputFd = 1;
+  std::string cursorShapeCap;  // DECSCUSR, when terminfo names it (Ss)
+  std::string cursorResetCap;  // Se
+
+  // Drawing.
+  TerminalPalette colourPalette = TerminalPalette::Monochrome;
+  std::array<wchar_t, 256> glyphs{};
+  int lines = 0, cols = 0;
+  int top = 0, left = 0;  // where the 80 x 25 screen sits
+  bool tooSmall = false;
+  bool shadowValid = false;
+  std::array<uint32_t, ScreenRows * ScreenCols> shadow{};  // cells as last drawn
+  int marginColour = -2;                                   // -1: the terminal's own
+  int cursorVisibility = -1;                               // as given to curs_set
+  int cursorShape = -1;
+  SteadyClock::time_point lastPresent{};
+
+  // Input.
+  KeyDecoder decoder;
+  int emptyReads = 0;
+
+  // terminal_host.cpp
+  void Activate();
+  void Deactivate();
+  bool Pump(int timeoutMs);
+
+  // terminal_screen.cpp
+  void SetUpDrawing();
+  void UpdateLayout();
+  void Present();
+
+ private:
+  enum class Read { Item, Nothing, Interrupted };
+  Read ReadItem(int waitMs, TerminalInput& item);
+  bool HandleMouse();
+  void HandleWhileTooSmall(TerminalInput item);
+  [[noreturn]] void TerminalGone();
+
+  void DrawCell(int row0, int col0, uint8_t ch, uint8_t attr, TerminalPalette palette);
+  void PaintMargin(int colour);
+  void PaintNotice();
+  void PlaceCursor();
+  short PairFor(const CellStyle& style) const;
+  TerminalPalette PaletteNow() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// A terminal's mouse report, as ncurses hands it over, turned into what the
+// PC mouse driver's state would become: the buttons down (bit 0 left, bit 1
+// right, bit 2 middle) and the text cell of the 80 x 25 screen, which may
+// sit anywhere in a larger terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct MouseUpdate {
+  bool report = false;  // false: nothing for the driver (a wheel, a press beside the screen)
+  uint16_t buttons = 0;
+  int row0 = 0, col0 = 0;  // 0-based cell, kept inside the screen
+};
+
+// buttonsBefore: the buttons the driver holds down now. bstate: ncurses'
+// event bits. y, x: the terminal cell. top, left: where the screen starts.
+MouseUpdate TranslateMouseEvent(uint16_t buttonsBefore, unsigned long bstate, int y, int x, int top,
+                                int left);
+
+}  // namespace platform

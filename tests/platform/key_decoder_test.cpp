@@ -1,0 +1,280 @@
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/key_names.h"
+
+namespace {
+
+using platform::FunctionKeyLayout;
+using platform::KeyDecoder;
+using platform::KeyPress;
+using platform::TerminalInput;
+
+// "5A/00 S-F7": the pair and its name, so a failing row says what it got.
+std::string Show(KeyPress key) {
+  char pair[8];
+  std::snprintf(pair, sizeof pair, "%02X/%02X", key.scan, key.ascii);
+  return std::string(pair) + " " + platform::KeyPressName(key);
+}
+
+std::string Show(const std::vector<KeyPress>& keys) {
+  std::string s;
+  for (KeyPress k : keys) s += (s.empty() ? "" : ", ") + Show(k);
+  return s;
+}
+
+std::string ShowName(const std::string& name) {
+  auto key = platform::KeyPressByName(name);
+  return key ? Show(*key) : "unknown name " + name;
+}
+
+TerminalInput Fn(int code) {
+  return {true, code};
+}
+TerminalInput Ch(char32_t c) {
+  return {false, static_cast<int32_t>(c)};
+}
+
+std::string Decoded(FunctionKeyLayout layout, TerminalInput input) {
+  auto key = platform::KeyPressForInput(layout, input);
+  return key ? Show(*key) : "nothing";
+}
+
+TEST(KeyDecoder, XtermFunctionKeysCrossedWithModifiers) {
+  // ncurses numbers the modified function keys in groups of twelve.
+  const char* groups[6] = {"", "S-", "C-", "C-", "A-", "A-"};
+  for (int group = 0; group < 6; ++group)
+    for (int n = 1; n <= 12; ++n) {
+      int f = n + 12 * group;
+      if (f > 63) continue;
+      std::string expected = ShowName(std::string(groups[group]) + "F" + std::to_string(n));
+      EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Fn(KEY_F(f))), expected) << "KEY_F(" << f << ")";
+    }
+}
+
+TEST(KeyDecoder, LinuxConsoleFunctionKeys) {
+  for (int f = 1; f <= 22; ++f) {
+    std::string expected = f <= 10   ? ShowName("F" + std::to_string(f))
+                           : f <= 20 ? ShowName("S-F" + std::to_string(f - 10))
+                                     : "nothing";
+    EXPECT_EQ(Decoded(FunctionKeyLayout::LinuxConsole, Fn(KEY_F(f))), expected)
+        << "KEY_F(" << f << ")";
+  }
+  EXPECT_EQ(platform::LayoutForTerminal("linux"), FunctionKeyLayout::LinuxConsole);
+  EXPECT_EQ(platform::LayoutForTerminal("linux-16color"), FunctionKeyLayout::LinuxConsole);
+  EXPECT_EQ(platform::LayoutForTerminal("tmux-256color"), FunctionKeyLayout::Xterm);
+}
+
+TEST(KeyDecoder, StandardNcursesKeys) {
+  struct Row {
+    const char* what;
+    int code;
+    const char* name;  // nullptr: gives no key
+  };
+  const Row rows[] = {
+      {"KEY_HOME", KEY_HOME, "Home"},
+      {"KEY_END", KEY_END, "End"},
+      {"KEY_PPAGE", KEY_PPAGE, "PgUp"},
+      {"KEY_NPAGE", KEY_NPAGE, "PgDn"},
+      {"KEY_UP", KEY_UP, "Up"},
+      {"KEY_DOWN", KEY_DOWN, "Down"},
+      {"KEY_LEFT", KEY_LEFT, "Left"},
+      {"KEY_RIGHT", KEY_RIGHT, "Right"},
+      {"KEY_IC", KEY_IC, "Ins"},
+      {"KEY_DC", KEY_DC, "Del"},
+      {"KEY_BTAB", KEY_BTAB, "S-Tab"},
+      {"KEY_BACKSPACE", KEY_BACKSPACE, "BS"},
+      {"KEY_ENTER", KEY_ENTER, "Enter"},
+      {"KEY_SLEFT", KEY_SLEFT, "Left"},
+      {"KEY_SR", KEY_SR, "Up"},
+      {"KEY_SDC", KEY_SDC, "Del"},
+      {"KEY_A1", KEY_A1, "Home"},
+      {"KEY_C3", KEY_C3, "PgDn"},
+      {"KEY_MOUSE", KEY_MOUSE, nullptr},
+      {"KEY_RESIZE", KEY_RESIZE, nullptr},
+      {"extended", KEY_MAX + 40, nullptr},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Fn(r.code)), r.name ? ShowName(r.name) : "nothing")
+        << r.what;
+}
+
+TEST(KeyDecoder, Characters) {
+  struct Row {
+    const char* what;
+    char32_t c;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"a", 'a', "1E/61 'a'"},
+      {"A", 'A', "1E/41 'A'"},
+      {"1", '1', "02/31 '1'"},
+      {"space", ' ', ShowName("Space")},
+      {"~", '~', "29/7E '~'"},
+      {"CR is Enter", 0x0D, ShowName("Enter")},
+      {"Tab", 0x09, ShowName("Tab")},
+      {"DEL is Backspace", 0x7F, ShowName("BS")},
+      {"BS is Backspace", 0x08, ShowName("BS")},
+      {"LF is Ctrl-J", 0x0A, ShowName("C-j")},
+      {"Ctrl-C", 0x03, ShowName("C-c")},
+      {"Ctrl-S", 0x13, ShowName("C-s")},
+      {"Ctrl-Q", 0x11, ShowName("C-q")},
+      {"Ctrl-Z", 0x1A, ShowName("C-z")},
+      {"Ctrl-\\ is Ctrl-Break", 0x1C, "00/00 Break"},
+      {"Ctrl-@", 0x00, "03/00 C-@"},
+      {"Ctrl-]", 0x1D, "1B/1D char 1Dh"},
+      {"e acute is 82h", 0xE9, "00/82 char 82h"},
+      {"light shade is B0h", 0x2591, "00/B0 char B0h"},
+      {"beta is E1h", 0x03B2, "00/E1 char E1h"},
+      {"euro has no glyph", 0x20AC, "nothing"},
+      {"C1 control", 0x0085, "nothing"},
+      {"emoji", 0x1F600, "nothing"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Ch(r.c)), r.expected) << r.what;
+}
+
+TEST(KeyDecoder, CtrlLettersCarryTheLettersScanCode) {
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    char32_t code = static_cast<char32_t>(letter - 'a' + 1);
+    auto key = platform::KeyPressForInput(FunctionKeyLayout::Xterm, Ch(code));
+    ASSERT_TRUE(key) << "Ctrl-" << letter;
+    EXPECT_EQ(key->ascii, code) << "Ctrl-" << letter;
+    // Backspace, Tab and Enter share their codes with Ctrl-H, Ctrl-I and
+    // Ctrl-M and are the keys people mean.
+    if (letter == 'h' || letter == 'i' || letter == 'm') continue;
+    EXPECT_EQ(key->scan, platform::KeyPressForChar(static_cast<uint8_t>(letter)).scan)
+        << "Ctrl-" << letter;
+  }
+}
+
+struct Script {
+  const char* what;
+  std::vector<TerminalInput> inputs;  // a null function key means: the delay passes
+  std::string expected;
+};
+
+TerminalInput Timeout() {
+  return {true, 0};
+}
+
+std::string Feed(const std::vector<TerminalInput>& inputs) {
+  KeyDecoder decoder;
+  std::vector<KeyPress> out;
+  for (TerminalInput in : inputs) {
+    if (in.functionKey && in.code == 0)
+      platform::DecodeEscapeTimeout(decoder, out);
+    else
+      platform::DecodeInput(decoder, in, out);
+  }
+  return Show(out) + (decoder.escapePending ? " (Esc pending)" : "");
+}
+
+TEST(KeyDecoder, EscapeJoinsTheNextKeyAsAlt) {
+  const Script scripts[] = {
+      {"Esc alone", {Ch(27), Timeout()}, "01/1B Esc"},
+      {"Esc waits", {Ch(27)}, " (Esc pending)"},
+      {"Alt-a", {Ch(27), Ch('a')}, "1E/00 A-A"},
+      {"Alt-Shift-a", {Ch(27), Ch('A')}, "1E/00 A-A"},
+      {"Alt-x", {Ch(27), Ch('x')}, "2D/00 A-X"},
+      {"Alt-1", {Ch(27), Ch('1')}, "78/00 A-1"},
+      {"Alt-=", {Ch(27), Ch('=')}, "83/00 A-="},
+      {"Alt-!", {Ch(27), Ch('!')}, "78/00 A-1"},
+      {"Alt-;", {Ch(27), Ch(';')}, "27/00 A-;"},
+      {"Alt-Backspace", {Ch(27), Ch(0x7F)}, "0E/00 char 00h"},
+      {"Alt-F7", {Ch(27), Fn(KEY_F(7))}, Show(*platform::KeyPressByName("A-F7"))},
+      {"Alt-Shift-F7", {Ch(27), Fn(KEY_F(19))}, Show(*platform::KeyPressByName("A-F7"))},
+      {"Alt-Home", {Ch(27), Fn(KEY_HOME)}, Show(*platform::KeyPressByName("A-Home"))},
+      {"Esc then Ctrl-F7", {Ch(27), Fn(KEY_F(31))}, "01/1B Esc, " + ShowName("C-F7")},
+      {"Esc then Ctrl-A", {Ch(27), Ch(1)}, "01/1B Esc, " + ShowName("C-a")},
+      {"Esc then e acute", {Ch(27), Ch(0xE9)}, "01/1B Esc, 00/82 char 82h"},
+      {"Esc Esc", {Ch(27), Ch(27), Timeout()}, "01/1B Esc, 01/1B Esc"},
+      {"Esc Esc x", {Ch(27), Ch(27), Ch('x')}, "01/1B Esc, 2D/00 A-X"},
+      {"a delay without Esc", {Ch('a'), Timeout()}, "1E/61 'a'"},
+      {"Esc then a key without a code", {Ch(27), Fn(KEY_MOUSE)}, "01/1B Esc"},
+  };
+  for (const Script& s : scripts) EXPECT_EQ(Feed(s.inputs), s.expected) << s.what;
+}
+
+// The host's own bindings, xterm's modified keys crossed with every modifier
+// parameter: m = 1 + (Shift 1, Alt 2, Ctrl 4); Alt outweighs Ctrl outweighs
+// Shift, as in the BIOS; the PC's cursor keys have no Shift form.
+TEST(KeyDecoder, ExtraBindingsCrossedWithModifiers) {
+  struct Template {
+    const char* before;  // sequence up to the modifier
+    const char* after;
+    const char* name;
+    bool functionKey;
+  };
+  const Template templates[] = {
+      {"\033[1;", "P", "F1", true},    {"\033[1;", "S", "F4", true},
+      {"\033O", "Q", "F2", true},      {"\033[15;", "~", "F5", true},
+      {"\033[18;", "~", "F7", true},   {"\033[21;", "~", "F10", true},
+      {"\033[24;", "~", "F12", true},  {"\033[1;", "D", "Left", false},
+      {"\033[1;", "A", "Up", false},   {"\033[1;", "H", "Home", false},
+      {"\033[1;", "F", "End", false},  {"\033[5;", "~", "PgUp", false},
+      {"\033[6;", "~", "PgDn", false}, {"\033[2;", "~", "Ins", false},
+      {"\033[3;", "~", "Del", false},
+  };
+  const char* prefix[9] = {"", "", "S-", "A-", "A-", "C-", "C-", "A-", "A-"};
+  const auto& bindings = platform::ExtraKeyBindings();
+  for (const Template& t : templates)
+    for (int m = 2; m <= 8; ++m) {
+      std::string sequence = std::string(t.before) + std::to_string(m) + t.after;
+      std::string visible = "ESC" + sequence.substr(1);
+      std::string p = prefix[m];
+      if (!t.functionKey && p == "S-") p = "";
+      const platform::KeyBinding* found = nullptr;
+      for (const auto& b : bindings)
+        if (b.sequence == sequence) found = &b;
+      ASSERT_NE(found, nullptr) << visible << " is not bound";
+      EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Fn(found->code)), ShowName(p + t.name))
+          << visible;
+      // The same code means the same key on the Linux console.
+      EXPECT_EQ(Decoded(FunctionKeyLayout::LinuxConsole, Fn(found->code)), ShowName(p + t.name))
+          << visible << " (Linux console)";
+    }
+}
+
+TEST(KeyDecoder, AlternateSequencesOfHomeEndAndTheConsoleKeys) {
+  struct Row {
+    const char* sequence;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"\033[1~", "Home"}, {"\033[7~", "Home"}, {"\033[H", "Home"},  {"\033OH", "Home"},
+      {"\033[4~", "End"},  {"\033[8~", "End"},  {"\033[F", "End"},   {"\033OF", "End"},
+      {"\033[[A", "F1"},   {"\033[[E", "F5"},   {"\033[Z", "S-Tab"},
+  };
+  for (const Row& r : rows) {
+    std::string visible = std::string("ESC") + (r.sequence + 1);
+    const platform::KeyBinding* found = nullptr;
+    for (const auto& b : platform::ExtraKeyBindings())
+      if (b.sequence == r.sequence) found = &b;
+    ASSERT_NE(found, nullptr) << visible << " is not bound";
+    for (auto layout : {FunctionKeyLayout::Xterm, FunctionKeyLayout::LinuxConsole})
+      EXPECT_EQ(Decoded(layout, Fn(found->code)), ShowName(r.name)) << visible;
+  }
+}
+
+// ncurses keeps the bindings in a trie: a sequence that is a prefix of
+// another would swallow it.
+TEST(KeyDecoder, ExtraBindingsAreUniqueAndPrefixFree) {
+  const auto& bindings = platform::ExtraKeyBindings();
+  for (size_t i = 0; i < bindings.size(); ++i)
+    for (size_t j = 0; j < bindings.size(); ++j) {
+      if (i == j) continue;
+      const std::string& a = bindings[i].sequence;
+      const std::string& b = bindings[j].sequence;
+      EXPECT_FALSE(b.compare(0, a.size(), a) == 0)
+          << "ESC" << a.substr(1) << " is a prefix of ESC" << b.substr(1);
+    }
+}
+
+}  // namespace
