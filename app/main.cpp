@@ -1,7 +1,55 @@
-// The executable: picks the terminal host and runs the program on it.
+// The executable: sets up the terminal host and runs the program on it,
+// then gives the terminal back and shows the console lines in the shell.
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("Dexlon 7.0");
-  return 0;
+#include "app/program.h"
+#include "app/show_keys.h"
+#include "platform/cp437.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "platform/system.h"
+#include "platform/terminal_host.h"
+#include "platform/video.h"
+
+namespace {
+
+int RunProgram(const std::vector<std::string>& args) {
+  try {
+    if (args.size() == 1 && args[0] == "--show-keys") {
+      app::RunShowKeys();
+      return 0;
+    }
+    return RunEditor(args);
+  } catch (const platform::ProgramExit& exit) {
+    return exit.code;
+  } catch (const std::bad_alloc&) {
+    platform::WriteConsoleLine("Dexlon Error: Out of Memory.");
+    return 1;
+  } catch (const std::exception& e) {
+    platform::WriteConsoleLine(std::string("Dexlon Error: ") + e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  platform::TerminalHost host;
+  platform::SetHost(&host);
+  platform::ResetVideo(host.VideoModeForTerminal());
+  platform::InstallMouseDriver(host.MouseAvailable());
+  int code = RunProgram(args);
+  host.Leave();
+  platform::SetHost(nullptr);
+  for (const std::string& line : platform::ConsoleLines()) {
+    bool error = line.rfind("Dexlon Error", 0) == 0;
+    // The program's texts are code page 437, like everything it shows.
+    std::fputs((platform::Cp437ToUtf8(line) + "\n").c_str(), error ? stderr : stdout);
+  }
+  return code;
 }

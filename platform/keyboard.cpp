@@ -30,6 +30,11 @@ bool BiosKeyWaiting() {
   return !queue.empty();
 }
 
+std::optional<KeyPress> BiosPeekKey() {
+  if (!BiosKeyWaiting()) return std::nullopt;
+  return queue.front();
+}
+
 void ResetKeyboard() {
   queue.clear();
 }

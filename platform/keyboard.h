@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -21,6 +22,10 @@ KeyPress BiosReadKey();
 
 // BIOS keyboard service 01h: whether a key is waiting; the key stays queued.
 bool BiosKeyWaiting();
+
+// Service 01h also tells which key is waiting: the key at the head of the
+// queue, left there; nullopt when none is waiting.
+std::optional<KeyPress> BiosPeekKey();
 
 // Empties the queue (tests, start-up).
 void ResetKeyboard();
