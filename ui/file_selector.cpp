@@ -124,16 +124,14 @@ void InstallZones(const Selector& s) {
   SetHotZone(6, s.row + s.listHeight - 1, s.col, s.col, KeyEnd, true);
 }
 
-// Subdirectories with the hidden or system bit are not listed, nor ".". A
-// directory the user may not write to is listed: on this platform that is
-// most of them (every parent of a home directory among them).
+// Only plain subdirectories are listed (not hidden or system ones), and
+// not "." itself.
 bool ListedDirectory(const platform::FindData& f) {
-  return (f.attributes & platform::AttrDirectory) &&
-         !(f.attributes & (platform::AttrHidden | platform::AttrSystem)) && f.name != ".";
+  return f.attributes == platform::AttrDirectory && f.name != ".";
 }
 
-bool ListedFile(const platform::FindData& f) {
-  return !(f.attributes & (platform::AttrDirectory | platform::AttrHidden));
+bool AnyFile(const platform::FindData&) {
+  return true;
 }
 
 void Append(Selector& s, const std::string& name, bool isDir) {
@@ -161,7 +159,7 @@ void ReadDirectory(Selector& s) {
   s.pageFirst = 0;
   try {
     AppendFound(s, AllFiles, platform::AttrDirectory, true, ListedDirectory);
-    AppendFound(s, s.fileMask, FileSearchAttr, false, ListedFile);
+    AppendFound(s, s.fileMask, FileSearchAttr, false, AnyFile);
   } catch (const std::bad_alloc&) {
     // No memory for more entries: the list shows those that fitted.
   }

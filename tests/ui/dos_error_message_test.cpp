@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "tests/ui/prompt_fixture.h"
+#include "ui/line_editor.h"
+#include "ui/windows.h"
+
+namespace prompt_tests {
+namespace {
+
+constexpr uint8_t BoxAttr = 0x4F;
+
+using DosErrorMessageTest = PromptTest;
+
+TEST_F(DosErrorMessageTest, CodeZeroShowsNothing) {
+  std::string before = platform::HeadlessHost::ScreenText();
+  uint32_t start = platform::MillisecondsNow();
+  EXPECT_TRUE(ui::DosErrorMessage(0, BoxAttr));
+  EXPECT_EQ(platform::HeadlessHost::ScreenText(), before);
+  EXPECT_EQ(platform::MillisecondsNow(), start);
+  EXPECT_EQ(host_.Presents(), 0);
+}
+
+// "File not found" is 14 characters: the box covers columns 31-49 and rows
+// 10-14, the text starts at column 33 of row 12.
+TEST_F(DosErrorMessageTest, ShowsTheTextInAnIoErrorBoxForFiveSeconds) {
+  std::string before = platform::HeadlessHost::ScreenText();
+  host_.Check([] {
+    EXPECT_EQ(Cells(12, 33, 46), "File not found");
+    EXPECT_EQ(Attr(12, 33), BoxAttr);
+    EXPECT_NE(Line(10).find("I/O Error"), std::string::npos);
+    for (int row = 10; row <= 14; ++row) {
+      EXPECT_EQ(Attr(row, 31), BoxAttr) << row;
+      EXPECT_EQ(Attr(row, 49), BoxAttr) << row;
+      EXPECT_EQ(Attr(row, 51), 0x07) << row;
+    }
+    EXPECT_EQ(Attr(9, 40), 0x07);
+    EXPECT_TRUE(platform::CursorHidden());
+  });
+  uint32_t start = platform::MillisecondsNow();
+  EXPECT_FALSE(ui::DosErrorMessage(2, BoxAttr));
+  uint32_t shown = platform::MillisecondsNow() - start;
+  EXPECT_GE(shown, 4000u);
+  EXPECT_LE(shown, 5000u);
+  EXPECT_EQ(platform::HeadlessHost::ScreenText(), before);
+  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  EXPECT_FALSE(platform::CursorHidden());
+}
+
+TEST_F(DosErrorMessageTest, AKeyEndsItEarlyAndIsSwallowed) {
+  host_.Pause(1200).Key("x");
+  uint32_t start = platform::MillisecondsNow();
+  EXPECT_FALSE(ui::DosErrorMessage(5, BoxAttr));
+  EXPECT_LT(platform::MillisecondsNow() - start, 2000u);
+  EXPECT_EQ(platform::QueuedKeys(), 0);
+}
+
+TEST_F(DosErrorMessageTest, TheLongestTextFitsItsBox) {
+  const std::string text = "Absolute Read/Write Invalid on Network";
+  host_.Check([&] { EXPECT_EQ(Cells(12, 21, 58), text); });
+  ui::DosErrorMessage(513, BoxAttr);
+}
+
+TEST_F(DosErrorMessageTest, EveryCodeHasItsText) {
+  const std::pair<uint16_t, const char*> texts[] = {
+      {2, "File not found"},
+      {3, "Path not found"},
+      {4, "Too many open files"},
+      {5, "Access denied"},
+      {6, "Invalid file handle"},
+      {8, "Not enough memory"},
+      {10, "Invalid environment"},
+      {11, "Invalid format"},
+      {12, "Invalid access code"},
+      {15, "Invalid drive number"},
+      {16, "Cannot remove current directory"},
+      {17, "Cannot rename across drives"},
+      {18, "No more files"},
+      {100, "Disk read error"},
+      {101, "Disk write error"},
+      {102, "File not assigned"},
+      {103, "File not open"},
+      {104, "File not open for input"},
+      {105, "File not open for output"},
+      {106, "Invalid numeric format"},
+      {256, "Invalid on Networked Drive"},
+      {513, "Absolute Read/Write Invalid on Network"},
+      // Codes the table lacks, among them the disk error words of a drive
+      // that is not ready or has no such sector.
+      {1, "Unknown error reading disk"},
+      {7, "Unknown error reading disk"},
+      {0x8002, "Unknown error reading disk"},
+      {0x0408, "Unknown error reading disk"},
+      {0xFFFF, "Unknown error reading disk"},
+  };
+  for (auto [code, text] : texts) EXPECT_EQ(ui::DosErrorText(code), text) << code;
+}
+
+}  // namespace
+}  // namespace prompt_tests

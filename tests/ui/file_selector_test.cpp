@@ -1,0 +1,326 @@
+#include "ui/file_selector.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos_files.h"
+#include "tests/support/fixtures.h"
+#include "tests/ui/prompt_fixture.h"
+#include "ui/windows.h"
+
+namespace prompt_tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The one caller's placement: the list window at row 4, column 45, so the
+// list has 18 lines (rows 5-22, names from column 48) and the key help sits
+// at column 24.
+constexpr int Row = 4, Col = 45, ListHeight = 18, NameCol = 48, HelpCol = 24;
+constexpr uint8_t ListAttr = 0x1E, Highlight = 0x70;
+
+void Touch(const std::string& path, const std::string& content = "") {
+  std::ofstream(path) << content;
+}
+
+std::string Padded(std::string name) {
+  name.resize(14, ' ');
+  return name;
+}
+
+class FileSelectorTest : public PromptTest {
+ protected:
+  void SetUp() override {
+    PromptTest::SetUp();
+    saved_ = fs::current_path();
+    root_ = fs::canonical(dir_.path()).string();
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    PromptTest::TearDown();
+  }
+
+  // A tree with subdirectories, a hidden directory and file, a read-only
+  // file, names longer than the list shows and one that is not ASCII.
+  void MakeTree() {
+    fs::create_directory(root_ + "/alpha");
+    fs::create_directory(root_ + "/beta");
+    fs::create_directory(root_ + "/.config");
+    fs::create_directory(root_ + "/a-very-long-directory-name");
+    fs::create_directory(root_ + "/empty");
+    Touch(root_ + "/notes.txt");
+    Touch(root_ + "/readme.md");
+    Touch(root_ + "/.hidden.txt");
+    Touch(root_ + "/locked.bin");
+    fs::permissions(root_ + "/locked.bin", fs::perms::owner_read | fs::perms::group_read);
+    Touch(root_ + "/a-very-long-file-name-report.txt", "the long one");
+    Touch(root_ + "/Caf\xC3\xA9.txt", "coffee");
+    Touch(root_ + "/alpha/Inner.dat", "inner");
+    fs::current_path(root_);
+  }
+
+  std::string Select(const std::string& mask, const std::string& keys) {
+    host_.Keys(keys);
+    return ui::FileSelector(Row, Col, mask, ListAttr);
+  }
+
+  static std::string ListLine(int line) { return Cells(Row + line, NameCol, NameCol + 13); }
+
+  // The position text on the bottom frame, without its frame characters.
+  static std::string Position() {
+    std::string frame = Cells(Row + ListHeight + 1, Col + 1, Col + 19);
+    size_t open = frame.find('['), close = frame.find(']');
+    return frame.substr(open + 2, close - open - 3);
+  }
+
+  testing_support::TempDir dir_;
+  std::string root_;
+  fs::path saved_;
+};
+
+const std::vector<std::string> TreeList = {
+    Padded("<..>"),      "<A-VERY-LONG-\x10",   Padded("<ALPHA>"),   Padded("<BETA>"),
+    Padded("<EMPTY>"),   Padded("CAF\x82.TXT"), "A-VERY-LONG-F\x10", Padded("LOCKED.BIN"),
+    Padded("NOTES.TXT"), Padded("README.MD"),
+};
+
+TEST_F(FileSelectorTest, ListsDirectoriesThenFilesWithTheKeyHelp) {
+  MakeTree();
+  host_.Check([] {
+    for (int k = 1; k <= static_cast<int>(TreeList.size()); ++k)
+      EXPECT_EQ(ListLine(k), TreeList[k - 1]) << "line " << k;
+    EXPECT_EQ(ListLine(11), std::string(14, ' '));
+    EXPECT_EQ(Attr(Row + 1, NameCol), Highlight);
+    EXPECT_EQ(Attr(Row + 1, NameCol + 13), Highlight);
+    EXPECT_EQ(Attr(Row + 2, NameCol), ListAttr);
+    EXPECT_EQ(Position(), "1/10");
+    EXPECT_NE(Line(Row).find("[ *.* ]"), std::string::npos) << "a long directory gives way";
+    EXPECT_EQ(Attr(Row + 2, Col), ListAttr) << "no scroll bar for a list that fits";
+
+    EXPECT_EQ(Cells(15, HelpCol + 1, HelpCol + 17), "C/R Select a file");
+    EXPECT_EQ(Attr(15, HelpCol + 1), 0x70);
+    EXPECT_EQ(Attr(15, HelpCol + 4), ListAttr);
+    EXPECT_EQ(Cells(16, HelpCol + 5, HelpCol + 16), "or directory");
+    EXPECT_EQ(Cells(17, HelpCol, HelpCol + 19), "\xC3" + std::string(18, '\xC4') + "\xB4");
+    EXPECT_EQ(Cells(18, HelpCol + 1, HelpCol + 18), "Ctrl+[L] Switch to");
+    EXPECT_EQ(Cells(19, HelpCol + 9, HelpCol + 18), "drive [L]:");
+    EXPECT_EQ(Cells(20, HelpCol, HelpCol + 19), "\xC3" + std::string(18, '\xC4') + "\xB4");
+    EXPECT_EQ(Cells(21, HelpCol + 1, HelpCol + 18), "ESC Exit directory");
+    EXPECT_EQ(Attr(21, HelpCol + 3), 0x70);
+    EXPECT_TRUE(platform::CursorHidden());
+  });
+  std::string before = platform::HeadlessHost::ScreenText();
+  EXPECT_EQ(Select("*.*", "Esc"), "");
+  EXPECT_EQ(platform::HeadlessHost::ScreenText(), before);
+  EXPECT_FALSE(platform::CursorHidden());
+}
+
+TEST_F(FileSelectorTest, WalksIntoASubdirectoryAndReturnsTheFullRealCasePath) {
+  MakeTree();
+  host_.Keys("Down Down Enter").Check([] {
+    EXPECT_EQ(ListLine(1), Padded("<..>"));
+    EXPECT_EQ(ListLine(2), Padded("INNER.DAT"));
+    EXPECT_EQ(Position(), "1/2");
+  });
+  EXPECT_EQ(Select("*.*", "Down Enter"), root_ + "/alpha/Inner.dat");
+  EXPECT_EQ(fs::current_path().string(), root_) << "back in the starting directory";
+}
+
+TEST_F(FileSelectorTest, UpTheParentAndBack) {
+  MakeTree();
+  fs::current_path(root_ + "/alpha");
+  host_.Keys("Enter").Check([] { EXPECT_EQ(ListLine(3), Padded("<ALPHA>")); });
+  EXPECT_EQ(Select("*.*", "Down Down Enter Down Enter"), root_ + "/alpha/Inner.dat");
+  EXPECT_EQ(fs::current_path().string(), root_ + "/alpha");
+}
+
+TEST_F(FileSelectorTest, ALongOrNonAsciiNameIsChosenWholeAndOpens) {
+  MakeTree();
+  const std::pair<const char*, std::string> choices[] = {
+      {"Down Down Down Down Down Down Enter", "a-very-long-file-name-report.txt"},
+      {"Down Down Down Down Down Enter", "Caf\xC3\xA9.txt"}};
+  for (const auto& [keys, name] : choices) {
+    std::string path = Select("*.*", keys);
+    EXPECT_EQ(path, root_ + "/" + name);
+    platform::FileHandle handle;
+    ASSERT_EQ(platform::DosOpen(path, platform::AccessMode::Read, handle), 0) << path;
+    platform::DosClose(handle);
+  }
+}
+
+TEST_F(FileSelectorTest, EscAfterEnteringADirectoryReturnsNothingAndGoesBack) {
+  MakeTree();
+  EXPECT_EQ(Select("*.*", "Down Down Enter Esc"), "");
+  EXPECT_EQ(fs::current_path().string(), root_);
+  EXPECT_EQ(ui::OpenWindowCount(), 0);
+}
+
+TEST_F(FileSelectorTest, AnEmptyDirectoryListsOnlyItsParent) {
+  MakeTree();
+  host_.Keys("Down Down Down Down Enter").Check([] {
+    EXPECT_EQ(ListLine(1), Padded("<..>"));
+    EXPECT_EQ(ListLine(2), std::string(14, ' '));
+    EXPECT_EQ(Position(), "1/1");
+  });
+  Select("*.*", "Esc");
+}
+
+// 40 entries: the parent and 39 files F01.DAT .. F39.DAT.
+class FortyEntriesTest : public FileSelectorTest {
+ protected:
+  void SetUp() override {
+    FileSelectorTest::SetUp();
+    for (int i = 1; i <= 39; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/f%02d.dat", i);
+      Touch(root_ + name);
+    }
+    fs::current_path(root_);
+  }
+  static std::string Entry(int index) {
+    if (index == 1) return Padded("<..>");
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d.DAT", index - 1);
+    return Padded(name);
+  }
+  // The page shows entries first.. (as many as there are) and the selected
+  // one is highlighted.
+  static void ExpectPage(int first, int selected) {
+    for (int k = 1; k <= ListHeight; ++k) {
+      int index = first + k - 1;
+      EXPECT_EQ(ListLine(k), index <= 40 ? Entry(index) : std::string(14, ' ')) << "line " << k;
+    }
+    EXPECT_EQ(Attr(Row + 1 + selected - first, NameCol), Highlight);
+    EXPECT_EQ(Position(), std::to_string(selected) + "/40");
+    // The scroll bar in the list's left frame: the thumb follows the
+    // selected entry.
+    EXPECT_EQ(platform::HeadlessHost::Char(Row + 1, Col), 0x1E);
+    EXPECT_EQ(platform::HeadlessHost::Char(Row + ListHeight, Col), 0x1F);
+    int thumb = Row + 2 + (ListHeight - 3) * selected / 40;
+    EXPECT_EQ(platform::HeadlessHost::Char(thumb, Col), 0x04);
+  }
+};
+
+TEST_F(FortyEntriesTest, PagesAndEnds) {
+  host_.Check([] { ExpectPage(1, 1); })
+      .Key("PgDn")
+      .Check([] { ExpectPage(19, 19); })
+      .Key("PgDn")
+      .Check([] { ExpectPage(37, 37); })
+      .Key("PgDn")
+      .Check([] { ExpectPage(37, 37); })
+      .Key("End")
+      .Check([] { ExpectPage(23, 40); })
+      .Key("PgUp")
+      .Check([] { ExpectPage(5, 22); })
+      .Key("Home")
+      .Check([] { ExpectPage(1, 1); });
+  Select("*.*", "Esc");
+}
+
+TEST_F(FortyEntriesTest, PgDnKeepsTheSelectionWithinTheShorterLastPage) {
+  host_.Keys("Down Down Down Down Down Down Down Down Down Down")
+      .Check([] { ExpectPage(1, 11); })
+      .Keys("PgDn")
+      .Check([] { ExpectPage(19, 29); })
+      .Keys("PgDn")
+      .Check([] { ExpectPage(37, 40); });
+  Select("*.*", "Esc");
+}
+
+TEST_F(FortyEntriesTest, ArrowsScrollOneEntryAtTheEdges) {
+  host_.Keys("Up")
+      .Check([] { ExpectPage(1, 1); })
+      .Keys("PgDn Up")
+      .Check([] { ExpectPage(18, 18); })
+      .Keys("Down")
+      .Check([] { ExpectPage(18, 19); })
+      .Keys("End Down")
+      .Check([] { ExpectPage(23, 40); })
+      .Keys(
+          "Home Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down "
+          "Down Down")
+      .Check([] { ExpectPage(2, 19); });
+  EXPECT_EQ(Select("*.*", "Enter"), root_ + "/f18.dat");
+}
+
+TEST_F(FileSelectorTest, AMaskWithADirectoryListsThatDirectory) {
+  MakeTree();
+  host_.Check([] {
+    EXPECT_EQ(ListLine(1), Padded("<..>"));
+    EXPECT_EQ(ListLine(2), Padded("INNER.DAT"));
+    EXPECT_NE(Line(Row).find("[ *.DAT ]"), std::string::npos) << Line(Row);
+  });
+  EXPECT_EQ(Select("alpha/*.dat", "Down Enter"), root_ + "/alpha/Inner.dat");
+  EXPECT_EQ(fs::current_path().string(), root_);
+}
+
+TEST_F(FileSelectorTest, AMaskWhoseDirectoryIsMissingStaysHereWithTheMask) {
+  MakeTree();
+  host_.Check([] {
+    EXPECT_EQ(ListLine(5), Padded("<EMPTY>"));
+    EXPECT_EQ(ListLine(6), Padded("CAF\x82.TXT"));
+    EXPECT_EQ(ListLine(7), "A-VERY-LONG-F\x10");
+    EXPECT_EQ(ListLine(8), Padded("NOTES.TXT"));
+    EXPECT_EQ(ListLine(9), std::string(14, ' '));
+  });
+  Select("nosuch/*.txt", "Esc");
+}
+
+TEST_F(FileSelectorTest, TitleShowsTheDirectoryAndMaskWhenTheyFit) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/tmp/*.qqq", "[ /TMP/*.QQQ ]"}, {"/tmp/", "[ /TMP ]"},           {"/", "[ / ]"},
+      {"/*.qqq", "[ /*.QQQ ]"},         {root_ + "/*.txt", "[ *.TXT ]"},
+  };
+  for (const auto& [mask, title] : cases) {
+    SCOPED_TRACE(mask);
+    host_.Check([t = title] { EXPECT_NE(Line(Row).find(t), std::string::npos) << Line(Row); });
+    Select(mask, "Esc");
+  }
+}
+
+// Ctrl-A .. Ctrl-L choose drives A: .. L:; here a drive letter names an image
+// or a device, not a tree, so the selector goes back to where it started.
+TEST_F(FileSelectorTest, DriveKeysGoBackToTheStartingDirectory) {
+  MakeTree();
+  for (const char* drive : {"C-a", "C-l", "BS", "Tab"}) {
+    SCOPED_TRACE(drive);
+    host_.Keys("Down Down Enter")
+        .Check([] { EXPECT_EQ(ListLine(2), Padded("INNER.DAT")); })
+        .Key(drive)
+        .Check([] { EXPECT_EQ(ListLine(3), Padded("<ALPHA>")); });
+    Select("*.*", "Esc");
+  }
+}
+
+// A directory that cannot be read lists nothing: the No Files line, and
+// Enter on it goes back to the starting directory. Root reads every
+// directory, so the check runs as an ordinary user.
+TEST_F(FileSelectorTest, AnUnreadableDirectoryShowsTheNoFilesLine) {
+  MakeTree();
+  fs::create_directory(root_ + "/sealed");
+  chmod(root_.c_str(), 0755);
+  chmod((root_ + "/sealed").c_str(), 0311);
+  chmod((root_ + "/alpha").c_str(), 0755);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        bool ok = true;
+        host_.Check([&] {
+          ok = ok && ListLine(1) == "::  No Files! " && Attr(Row + 1, NameCol) == Highlight &&
+               Position() == "0/0";
+        });
+        host_.Key("Enter").Check([&] { ok = ok && ListLine(3) == Padded("<ALPHA>"); });
+        ok = ok && Select("sealed/", "Esc").empty();
+        _exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace prompt_tests
