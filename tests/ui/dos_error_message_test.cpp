@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/clock.h"
+#include "platform/dos_files.h"
 #include "platform/keyboard.h"
+#include "tests/support/fixtures.h"
 #include "tests/ui/prompt_fixture.h"
 #include "ui/line_editor.h"
 #include "ui/windows.h"
@@ -95,6 +100,24 @@ TEST_F(DosErrorMessageTest, EveryCodeHasItsText) {
       {0xFFFF, "Unknown error reading disk"},
   };
   for (auto [code, text] : texts) EXPECT_EQ(ui::DosErrorText(code), text) << code;
+}
+
+// The codes come from the platform's file services, so a real failure is
+// told by its real reason.
+TEST_F(DosErrorMessageTest, RealFailuresShowTheirReason) {
+  testing_support::TempDir dir;
+  std::ofstream(dir / "locked") << "x";
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read);
+  platform::FileHandle handle;
+  EXPECT_EQ(
+      ui::DosErrorText(platform::DosOpen(dir / "missing", platform::AccessMode::Read, handle)),
+      "File not found");
+  EXPECT_EQ(
+      ui::DosErrorText(platform::DosOpen(dir / "no/such", platform::AccessMode::Read, handle)),
+      "Path not found");
+  EXPECT_EQ(
+      ui::DosErrorText(platform::DosOpen(dir / "locked", platform::AccessMode::ReadWrite, handle)),
+      "Access denied");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -170,23 +169,21 @@ TEST_F(FileSelectorTest, AnEmptyDirectoryListsOnlyItsParent) {
   Select("*.*", "Esc");
 }
 
+std::string TwoDigits(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
 // 40 entries: the parent and 39 files F01.DAT .. F39.DAT.
 class FortyEntriesTest : public FileSelectorTest {
  protected:
   void SetUp() override {
     FileSelectorTest::SetUp();
-    for (int i = 1; i <= 39; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "/f%02d.dat", i);
-      Touch(root_ + name);
-    }
+    for (int i = 1; i <= 39; ++i) Touch(root_ + "/f" + TwoDigits(i) + ".dat");
     fs::current_path(root_);
   }
   static std::string Entry(int index) {
     if (index == 1) return Padded("<..>");
-    char name[16];
-    std::snprintf(name, sizeof name, "F%02d.DAT", index - 1);
-    return Padded(name);
+    return Padded("F" + TwoDigits(index - 1) + ".DAT");
   }
   // The page shows entries first.. (as many as there are) and the selected
   // one is highlighted.
@@ -310,16 +307,116 @@ TEST_F(FileSelectorTest, AnUnreadableDirectoryShowsTheNoFilesLine) {
   EXPECT_EXIT(
       {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        bool ok = true;
+        int passed = 0;
         host_.Check([&] {
-          ok = ok && ListLine(1) == "::  No Files! " && Attr(Row + 1, NameCol) == Highlight &&
-               Position() == "0/0";
+          passed += ListLine(1) == "::  No Files! " && Attr(Row + 1, NameCol) == Highlight &&
+                    Position() == "0/0";
         });
-        host_.Key("Enter").Check([&] { ok = ok && ListLine(3) == Padded("<ALPHA>"); });
-        ok = ok && Select("sealed/", "Esc").empty();
-        _exit(ok ? 0 : 1);
+        host_.Key("Enter").Check([&] { passed += ListLine(3) == Padded("<ALPHA>"); });
+        passed += Select("sealed/", "Esc").empty();
+        _exit(passed == 3 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// With a mouse: a pause after each click lets the program act on it (the
+// arrows' repeat pause included) before the next check.
+constexpr unsigned AfterClick = 300;
+
+class FileSelectorMouseTest : public FortyEntriesTest {
+ protected:
+  void SetUp() override {
+    FortyEntriesTest::SetUp();
+    Start(/*mouse=*/true);
+  }
+};
+
+TEST_F(FileSelectorMouseTest, InstallsItsZonesAndPutsTheCallersBack) {
+  ui::ClearHotZones();
+  ui::SetHotZone(1, 25, 1, 5, 315, true);
+  const auto callers = ui::HotZones;
+  host_.Check([] {
+    const std::pair<int, int> spots[] = {{15, HelpCol + 1}, {21, HelpCol + 3},
+                                         {Row + 1, Col},    {Row + ListHeight, Col},
+                                         {Row + 2, Col},    {Row + ListHeight - 1, Col}};
+    const ui::KeyCode keys[] = {13, 27, 328, 336, 327, 335};
+    for (int i = 0; i < 6; ++i) {
+      const ui::HotZone& z = ui::HotZones[i];
+      uint16_t spot = ui::CellOffset(spots[i].first, spots[i].second);
+      EXPECT_TRUE(z.StartOffset <= spot && spot <= z.EndOffset) << "zone " << i + 1;
+      EXPECT_EQ(z.ZoneKey, keys[i]) << "zone " << i + 1;
+      EXPECT_EQ(z.WaitRelease, i == 2 || i == 3 ? 0 : 1) << "zone " << i + 1;
+    }
+    EXPECT_EQ(ui::HotZones[6].StartOffset, 0);
+  });
+  Select("*.*", "Esc");
+  EXPECT_EQ(ui::HotZones[0].ZoneKey, callers[0].ZoneKey);
+  EXPECT_EQ(ui::HotZones[0].StartOffset, callers[0].StartOffset);
+  EXPECT_EQ(ui::HotZones[1].StartOffset, 0);
+}
+
+TEST_F(FileSelectorMouseTest, AClickSelectsAnEntryAndASecondChoosesIt) {
+  host_.Click(Row + 3, Col + 2)
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(1, 3); })
+      .Click(Row + 8, Col + 18)  // right of the names: nothing
+      .Click(Row + 5, Col + 1)   // the frame: nothing
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(1, 3); })
+      .Click(Row + 3, Col + 17);
+  EXPECT_EQ(Select("*.*", ""), root_ + "/f02.dat");
+}
+
+TEST_F(FileSelectorMouseTest, ClicksBeyondTheLastEntryDoNothing) {
+  host_.Keys("PgDn PgDn")
+      .Click(Row + 6, Col + 5)  // line 6 of a page of 4
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(37, 37); });
+  Select("*.*", "Esc");
+}
+
+TEST_F(FileSelectorMouseTest, BothButtonsOrTheEscLabelLeave) {
+  host_.Click(Row + 3, Col + 5, 3);
+  EXPECT_EQ(Select("*.*", ""), "");
+  host_.Click(21, HelpCol + 2);
+  EXPECT_EQ(Select("*.*", ""), "");
+}
+
+TEST_F(FileSelectorMouseTest, TheCrLabelChooses) {
+  host_.Keys("Down Down").Click(15, HelpCol + 1);
+  EXPECT_EQ(Select("*.*", ""), root_ + "/f02.dat");
+}
+
+TEST_F(FileSelectorMouseTest, ArrowsStepTheTrackEndsJump) {
+  host_.Click(Row + ListHeight, Col)
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(1, 2); })
+      .Click(Row + ListHeight - 1, Col)
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(23, 40); })
+      .Click(Row + 1, Col)
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(23, 39); })
+      .Click(Row + 2, Col)
+      .Pause(AfterClick)
+      .Check([] { ExpectPage(1, 1); });
+  Select("*.*", "Esc");
+}
+
+TEST_F(FileSelectorMouseTest, AHeldArrowRepeatsAndTheRightButtonPages) {
+  // Held on the down arrow with the right button: whole pages, not lines.
+  host_.Press(Row + ListHeight, Col, 2).Pause(150).Check([] {
+    EXPECT_EQ(ListLine(1), Entry(19)) << "a page down";
+  });
+  host_.Release(Row + ListHeight, Col).Pause(300).Key("End");
+  // Held on the up arrow with the left button: line after line.
+  host_.Press(Row + 1, Col, 1).Pause(1000).Release(Row + 1, Col).Pause(300).Check([] {
+    std::string position = Position();
+    int selected = std::stoi(position.substr(0, position.find('/')));
+    EXPECT_LT(selected, 38) << "several lines up";
+    EXPECT_GT(selected, 22) << "one line at a time";
+  });
+  Select("*.*", "Esc");
 }
 
 }  // namespace

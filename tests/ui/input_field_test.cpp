@@ -122,9 +122,9 @@ TEST_F(InputFieldTest, AClickOnAZoneWorksLikeItsKey) {
   ui::ClearHotZones();
   ui::SetHotZone(1, 11, 67, 74, 324, true);
   std::string text;
-  host_.Click(11, 70).Check([] { ExpectHelpAt(15); }).Click(11, 70).Check([] {
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
-  });
+  // A pause after each click lets the program act on it before the check.
+  host_.Click(11, 70).Pause(10).Check([] { ExpectHelpAt(15); });
+  host_.Click(11, 70).Pause(10).Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0); });
   EXPECT_EQ(Input(12, text, "Enter"), 13);
 }
 
