@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "ui/key_codes.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/screen_name.h"
@@ -12,17 +13,6 @@
 
 namespace ui {
 namespace {
-
-constexpr KeyCode KeyEnter = 13;
-constexpr KeyCode KeyEsc = 27;
-constexpr KeyCode KeyHome = 327;
-constexpr KeyCode KeyUp = 328;
-constexpr KeyCode KeyPgUp = 329;
-constexpr KeyCode KeyEnd = 335;
-constexpr KeyCode KeyDown = 336;
-constexpr KeyCode KeyPgDn = 337;
-constexpr KeyCode KeyCtrlA = 1;
-constexpr KeyCode KeyCtrlL = 12;
 
 constexpr uint8_t LabelAttr = 0x70;
 constexpr uint8_t FileSearchAttr =

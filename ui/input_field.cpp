@@ -1,6 +1,7 @@
 // The prompt of every dialog, and its "Editing Keys" help window.
 #include <array>
 
+#include "ui/key_codes.h"
 #include "ui/line_editor.h"
 #include "ui/windows.h"
 
@@ -25,10 +26,6 @@ void ResetLineEditor() {
 
 namespace {
 
-constexpr KeyCode KeyEnter = 13;
-constexpr KeyCode KeyEsc = 27;
-constexpr KeyCode KeyF2 = 316;
-constexpr KeyCode KeyF10 = 324;
 constexpr uint8_t FieldAttr = 0x70;
 
 // Opens the help with its top row at helpRow. Key names are right-aligned in

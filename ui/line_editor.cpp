@@ -3,28 +3,11 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "ui/key_codes.h"
 #include "ui/mouse.h"
 
 namespace ui {
 namespace {
-
-constexpr KeyCode KeyBackspace = 8;
-constexpr KeyCode KeyEnter = 13;
-constexpr KeyCode KeyCtrlE = 5;
-constexpr KeyCode KeyCtrlR = 18;
-constexpr KeyCode KeyEsc = 27;
-constexpr KeyCode KeyF1 = 315;
-constexpr KeyCode KeyF10 = 324;
-constexpr KeyCode KeyHome = 327;
-constexpr KeyCode KeyUp = 328;
-constexpr KeyCode KeyPgUp = 329;
-constexpr KeyCode KeyLeft = 331;
-constexpr KeyCode KeyRight = 333;
-constexpr KeyCode KeyEnd = 335;
-constexpr KeyCode KeyDown = 336;
-constexpr KeyCode KeyPgDn = 337;
-constexpr KeyCode KeyIns = 338;
-constexpr KeyCode KeyDel = 339;
 
 constexpr uint16_t BlockCursor = 13;
 constexpr uint16_t ColourUnderline = 0x0607;
