@@ -1,9 +1,39 @@
-// Placeholder until the editor's start-up lands; it replaces this file.
 #include "app/program.h"
 
+#include "app/app_state.h"
+#include "app/command_loop.h"
+#include "app/startup.h"
+#include "config/colour_scheme.h"
+#include "config/config_block.h"
+#include "platform/dos_files.h"
+#include "platform/printer.h"
 #include "platform/system.h"
+#include "platform/video.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
-int RunEditor(const std::vector<std::string>& /*args*/) {
-  platform::WriteConsoleLine("Dexlon 7.0: the editor is not built yet.");
-  return 0;
+int RunEditor(const std::vector<std::string>& args) {
+  ui::InitToolkit();
+  // Each print job opens the printer channel itself; the channel only needs
+  // to know where the program started (for dexlon.prn).
+  std::string directory;
+  platform::DosGetCurrentDirectory(directory);
+  platform::PrinterSetStartDirectory(directory);
+  app::SavedTextAttr = ui::CurrentAttr;
+  app::FromCommandLine = true;
+  config::CopyOptions();
+  app::SavedColourSelect = platform::Video.colourSelect & 0xC0;
+  ui::GetCursorLines(app::SavedCursorLines);
+  config::ApplyColourScheme(true);
+  app::InitEditorState(args);
+  if (app::CommandArg1 == "/I") {
+    platform::WriteConsoleLine("Dexlon: the customization screen (/I) is not part of this build.");
+    app::Shutdown();
+  }
+  app::BeginEditing();
+  ui::SetCursorLines(13);
+  ui::SetCursorShape(0);
+  ui::MouseInit(31);
+  app::CommandLoop();
+  app::Shutdown();
 }

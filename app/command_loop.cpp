@@ -1,0 +1,18 @@
+#include "app/command_loop.h"
+
+#include "app/app_state.h"
+#include "app/command_table.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "view/main_screen_input.h"
+
+namespace app {
+
+void CommandLoop() {
+  while (!QuitRequested) {
+    ui::KeyCode key = ui::MouseEnabled ? view::MainScreenInput() : ui::ReadKeyCode();
+    if (Command command = FindCommand(key)) command();
+  }
+}
+
+}  // namespace app

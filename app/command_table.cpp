@@ -1,0 +1,50 @@
+#include "app/command_table.h"
+
+#include <iterator>
+
+#include "app/quit_question.h"
+#include "sectors/sector_source.h"
+#include "view/colour_mode.h"
+#include "view/sector_view.h"
+
+namespace app {
+namespace {
+
+const CommandBinding CommandTable[] = {
+    {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
+    {3, "Ctrl-C", [] { InterruptionDialog(3); }},
+    {9, "Tab", sectors::GoNextSector},
+    {27, "Esc", [] { InterruptionDialog(27); }},
+    {271, "Shift-Tab", sectors::GoPreviousSector},
+    {321, "F7", view::ToggleShowAll},
+    {323, "F9", [] { InterruptionDialog(323); }},
+    {327, "Home", sectors::GoFirstSector},
+    {328, "Up", sectors::GoPreviousSector},
+    {329, "PgUp", sectors::GoPreviousSector},
+    {331, "Left", sectors::GoPreviousSector},
+    {333, "Right", sectors::GoNextSector},
+    {335, "End", sectors::GoLastSector},
+    {336, "Down", sectors::GoNextSector},
+    {337, "PgDn", sectors::GoNextSector},
+    {338, "Ins", [] { view::SetColourMode(true); }},
+    {339, "Del", [] { view::SetColourMode(false); }},
+    {346, "Shift-F7", view::ToggleHexValues},
+    {366, "Alt-F7", view::ToggleInternational},
+};
+
+}  // namespace
+
+Command FindCommand(ui::KeyCode key) {
+  for (const CommandBinding& binding : CommandTable)
+    if (binding.key == key) return binding.command;
+  return nullptr;
+}
+
+const CommandBinding* CommandTableBegin() {
+  return std::begin(CommandTable);
+}
+const CommandBinding* CommandTableEnd() {
+  return std::end(CommandTable);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "app/quit_question.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "config/colour_scheme.h"
+#include "config/config_block.h"
+#include "ui/windows.h"
+
+namespace app {
+namespace {
+
+std::string KeyName(ui::KeyCode key) {
+  switch (key) {
+    case 27:
+      return " Esc ";
+    case 323:
+      return " F9 ";
+    case 0:
+      return " Ctrl-Break ";
+    default:
+      return " Ctrl-C ";
+  }
+}
+
+}  // namespace
+
+void InterruptionDialog(ui::KeyCode key) {
+  using namespace config;
+  if (ExitWithoutConfirm) {
+    QuitRequested = true;
+    return;
+  }
+  ui::OpenWindow(10, 20, 6, 40, RoleAttr(RoleSectorDialog), 3, "Interruption!",
+                 RoleAttr(RoleFilename), true, true);
+  ui::WriteMarked(12, 22, RoleAttr(RoleFilename),
+                  KeyName(key) + RoleEscape(RoleSectorDialog) + "has been struck. ");
+  ui::WriteAt(14, 23, RoleAttr(RoleSectorDialog), "Quit Dexlon? ");
+  ui::SetCursorShape(1);
+  ui::SetCursor(14, 37);
+  ui::KeyCode answer = ui::ReadKeyCode();
+  ui::SetCursorShape(0);
+  char c = static_cast<char>(answer & 0xFF);
+  if (c == 'y' || c == 'Y') QuitRequested = true;
+  ui::CloseWindow();
+}
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "config/colour_scheme.h"
+#include "config/config_block.h"
+#include "platform/dos_files.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "recovery/recovery_state.h"
+#include "sectors/sector_source.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "view/feedback.h"
+#include "view/key_bars.h"
+#include "view/main_frame.h"
+#include "view/number_text.h"
+#include "view/sector_view.h"
+#include "view/status_line.h"
+
+namespace app {
+namespace {
+
+std::string UpperCased(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Puts back the colour-select register and the cursor, as every way out of
+// the program does.
+void RestoreMachineState() {
+  platform::Video.colourSelect = SavedColourSelect;
+  ui::SetCursorLines(SavedCursorLines);
+}
+
+// A target named on the command line that does not exist: the line appears
+// in the shell after the program ends; the screen is never taken over.
+[[noreturn]] void TargetNotFoundExit() {
+  platform::WriteConsoleLine("Dexlon Error:  File not found.");
+  view::Beep(1);
+  RestoreMachineState();
+  platform::ExitProgram(1);
+}
+
+// Until the start-up screen exists, a start without a usable target ends
+// with a line that says what is missing.
+[[noreturn]] void NoUsableTargetExit(const std::string& reason) {
+  platform::WriteConsoleLine("Dexlon Error:  " + reason);
+  RestoreMachineState();
+  platform::ExitProgram(1);
+}
+
+void ReportCommandLineFailure(sectors::OpenResult result) {
+  if (result == sectors::OpenResult::ReadOnly) NoUsableTargetExit("That is a Read-Only file!");
+  NoUsableTargetExit("Invalid disk letter.");
+}
+
+void AskForTarget() {
+  NoUsableTargetExit("No target given: name a file, a device or a drive letter (dexlon --help).");
+}
+
+// A target larger than the sector numbers reach is opened up to the highest
+// one; the user is told once, when its main screen first shows.
+void TellSectorsBeyondReach() {
+  std::string highest = view::NumberText32(sectors::HighestReachableSector);
+  highest.erase(0, highest.find_first_not_of(' '));
+  view::ShowMessage("Sectors beyond " + highest + " cannot be reached!",
+                    config::RoleAttr(config::RoleEvenMain),
+                    config::RoleAttr(config::RoleHeadingOdd), 5, 1);
+}
+
+}  // namespace
+
+void InitEditorState(const std::vector<std::string>& args) {
+  sectors::CurrentSector = 0;
+  sectors::TargetName.clear();
+  sectors::DiskMode = false;
+  QuitRequested = false;
+  TargetNamed = false;
+  view::ResetSectorView();
+  recovery::RecoveryOpen = false;
+  recovery::RecoveryName.clear();
+
+  CommandArgCount = static_cast<int>(args.size());
+  CommandTargetAsTyped = args.size() > 0 ? args[0] : "";
+  CommandArg1 = UpperCased(CommandTargetAsTyped.substr(0, 255));
+  CommandArg2 = args.size() > 1 ? UpperCased(args[1].substr(0, 255)) : "";
+
+  platform::DosGetCurrentDirectory(StartDirectory);
+  config::ApplyColourScheme(!(CommandArg1 == "/B" || CommandArg2 == "/B"));
+}
+
+void OpenTarget() {
+  sectors::CloseTarget();
+  recovery::CloseRecoveryFile();
+  if (FromCommandLine && TargetNamed) {
+    sectors::OpenResult result = sectors::OpenTargetByName(CommandTargetAsTyped);
+    if (result == sectors::OpenResult::NotFound) TargetNotFoundExit();
+    if (result != sectors::OpenResult::Opened) ReportCommandLineFailure(result);
+  }
+  FromCommandLine = false;
+  TargetNamed = false;
+  if (!sectors::TargetOpen()) AskForTarget();
+}
+
+void BeginEditing() {
+  TargetNamed = CommandArgCount == 2 || (CommandArgCount == 1 && CommandArg1 != "/B");
+  OpenTarget();
+  view::DrawMainFrame();
+  sectors::ReadCurrentSector();
+  view::ResetDumpColours();
+  view::DrawSector();
+  view::DrawReadKeyBar();
+  if (sectors::SectorsBeyondReach) TellSectorsBeyondReach();
+}
+
+void Shutdown() {
+  // Errors of the closing steps never stop the exit.
+  sectors::CloseTarget();
+  recovery::CloseRecoveryFile();
+  platform::DosChangeDirectory(StartDirectory);
+  RestoreMachineState();
+  ui::CurrentAttr = SavedTextAttr;
+  ui::SetTextWindow(1, 1, 80, 25);
+  ui::ClearTextWindow();
+  if (ui::MousePresent) ui::MouseDone();
+  platform::ExitProgram(0);
+}
+
+}  // namespace app

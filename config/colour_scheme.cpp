@@ -1,0 +1,41 @@
+#include "config/colour_scheme.h"
+
+#include "config/config_block.h"
+#include "platform/video.h"
+#include "ui/screen.h"
+
+namespace config {
+namespace {
+
+std::array<std::string, ColourRoleCount + 1> roleEscapes;
+
+}  // namespace
+
+std::array<uint16_t, ColourRoleCount + 1> RoleColours{};
+
+uint8_t RoleAttr(int role) {
+  return static_cast<uint8_t>(RoleColours[role] & 0xFF);
+}
+
+const std::string& RoleEscape(int role) {
+  return roleEscapes[role];
+}
+
+void RebuildRoleEscapes() {
+  for (int role = 1; role <= ColourRoleCount; ++role)
+    roleEscapes[role] = {static_cast<char>(ui::AttrEscapeByte), static_cast<char>(RoleAttr(role))};
+}
+
+void ApplyColourScheme(bool colourMode) {
+  for (int role = 1; role <= ColourRoleCount; ++role)
+    RoleColours[role] = colourMode ? SavedColourAttr(role) : DefaultMonoAttr(role);
+  RebuildRoleEscapes();
+  if (colourMode) platform::Video.colourSelect = RoleAttr(RoleBorder);
+}
+
+void ResetColourScheme() {
+  RoleColours.fill(0);
+  for (auto& escape : roleEscapes) escape.clear();
+}
+
+}  // namespace config

@@ -1,0 +1,20 @@
+// Where a named section of an ELF executable lies in its file: how the
+// program finds its own configuration block to read or rewrite it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct ElfSection {
+  uint64_t fileOffset = 0;
+  uint64_t size = 0;
+};
+
+// Reads the section headers of the ELF file at path (32- or 64-bit, little-
+// or big-endian). False when the file cannot be read, is no ELF file, or
+// holds no section of that name with contents in the file.
+bool FindElfSection(const std::string& path, const std::string& name, ElfSection& section);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The recovery file's state as the rest of the program sees it: whether one
+// is open (the frame shows [S]) and closing it when the target changes or
+// the program ends.
+#pragma once
+
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace recovery {
+
+extern bool RecoveryOpen;
+extern std::string RecoveryName;
+extern platform::FileHandle RecoveryFile;
+
+// Closes the recovery file if one is open; RecoveryOpen becomes false.
+void CloseRecoveryFile();
+
+// No recovery file, nothing open (start-up, tests).
+void ResetRecovery();
+
+}  // namespace recovery

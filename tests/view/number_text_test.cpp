@@ -1,0 +1,134 @@
+#include "view/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include "config/config_block.h"
+
+namespace {
+
+struct HexFlag {
+  explicit HexFlag(bool on) { config::HexValues = on; }
+  ~HexFlag() { config::HexValues = false; }
+};
+
+TEST(NumberText, SixteenBitInBothRadixes) {
+  struct Case {
+    uint16_t value;
+    const char* decimal;
+    const char* hex;
+  } cases[] = {
+      {0, "    0", " 0000"},     {255, "  255", " 00FF"},  {24, "   24", " 0018"},
+      {65535, "65535", " FFFF"}, {4096, " 4096", " 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    {
+      HexFlag off(false);
+      EXPECT_EQ(view::NumberText16(c.value), c.decimal);
+    }
+    HexFlag on(true);
+    EXPECT_EQ(view::NumberText16(c.value), c.hex);
+  }
+}
+
+TEST(NumberText, ThirtyTwoBitInBothRadixes) {
+  struct Case {
+    int32_t value;
+    const char* decimal;
+    const char* hex;
+  } cases[] = {
+      {5, "       5", "00000005"},
+      {-1, "      -1", "FFFFFFFF"},
+      {26, "      26", "0000001A"},
+      {719, "     719", "000002CF"},
+      {209715199, "209715199", "0C7FFFFF"},
+      {2147483647, "2147483647", "7FFFFFFF"},
+      {-2147483647 - 1, "-2147483648", "80000000"},
+      {-12345678, "-12345678", "FF439EB2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    {
+      HexFlag off(false);
+      EXPECT_EQ(view::NumberText32(c.value), c.decimal);
+    }
+    HexFlag on(true);
+    EXPECT_EQ(view::NumberText32(c.value), c.hex);
+  }
+}
+
+TEST(NumberText, HexTextTakesBytesFromTheLastToTheFirst) {
+  const uint8_t bytes[] = {0x18, 0x00, 0xAB, 0xCD};
+  EXPECT_EQ(view::HexText(bytes, 1), "18");
+  EXPECT_EQ(view::HexText(bytes, 2), "0018");
+  EXPECT_EQ(view::HexText(bytes, 4), "CDAB0018");
+  EXPECT_EQ(view::HexText16(24), "0018");
+  EXPECT_EQ(view::HexText8(0x0F), "0F");
+}
+
+TEST(ParseNumber, Hexadecimal) {
+  HexFlag on(true);
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"1f", 31},
+      {"1F", 31},
+      {"FFFFFFFF", -1},
+      {"123456789", 0x23456789},  // the ninth digit's weight is 16^8 = 0
+      {"", 0},
+      {"0", 0},
+      {"7fffffff", 2147483647},
+      {"1 ", 0},  // not a hex digit: unreadable
+      {"-1", 0},
+      {"G", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(view::ParseNumber(c.text), c.value);
+  }
+}
+
+TEST(ParseNumber, Decimal) {
+  HexFlag off(false);
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"  42", 42},
+      {"42 ", 0},
+      {"-7", -7},
+      {"+7", 7},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"$000000001", 1},
+      {"$123456789", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483648", 0},
+      {"", 0},
+      {"   ", 0},
+      {"-", 0},
+      {"$", 0},
+      {"12a", 0},
+      {"1 2", 0},
+      {"007", 7},
+      {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(view::ParseNumber(c.text), c.value);
+  }
+}
+
+TEST(ParseNumber, PowerOfWrapsIn32Bits) {
+  EXPECT_EQ(view::PowerOf(16, 0), 1u);
+  EXPECT_EQ(view::PowerOf(16, 1), 16u);
+  EXPECT_EQ(view::PowerOf(16, 7), 0x10000000u);
+  EXPECT_EQ(view::PowerOf(16, 8), 0u);
+  EXPECT_EQ(view::PowerOf(10, 3), 1000u);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Numbers as the user sees and types them outside the hex dump. One flag,
+// config::HexValues, chooses the radix of all of them: fixed-width
+// hexadecimal when on, decimal when off.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace view {
+
+// 2 x n upper-case hex digits of n bytes at source, taken from the last byte
+// to the first: a little-endian number comes out most significant first.
+std::string HexText(const uint8_t* source, int n);
+
+// HexText of the bytes of a value as the program stores it (little-endian).
+std::string HexText8(uint8_t value);
+std::string HexText16(uint16_t value);
+std::string HexText32(uint32_t value);
+
+// 5 characters: a blank and four hex digits, or the unsigned value
+// right-aligned.
+std::string NumberText16(uint16_t value);
+
+// 8 characters: eight hex digits (two's complement), or the signed value
+// right-aligned (longer, unpadded, when it needs more than 8).
+std::string NumberText32(int32_t value);
+
+// The value of a typed text; 0 for a text it cannot read. Hex: every
+// character a hex digit of either case, 32-bit arithmetic that wraps (an
+// empty text, or any other character, gives 0). Decimal: leading blanks, an
+// optional sign, then decimal digits or '$' and up to 8 significant hex
+// digits, and nothing after them; a decimal magnitude above 2^31 - 1 gives 0.
+int32_t ParseNumber(const std::string& text);
+
+// base to the power exponent in 32-bit arithmetic that wraps (0 to 8).
+uint32_t PowerOf(uint16_t base, uint16_t exponent);
+
+}  // namespace view

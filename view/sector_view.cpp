@@ -1,0 +1,126 @@
+#include "view/sector_view.h"
+
+#include <string>
+
+#include "config/colour_scheme.h"
+#include "config/config_block.h"
+#include "sectors/sector_source.h"
+#include "ui/screen.h"
+#include "view/number_text.h"
+#include "view/status_line.h"
+
+namespace view {
+
+bool ShowAllChars = false;
+bool RecordHighlight = false;
+int16_t RecordLength = 0;
+bool RecordColourFlag = false;
+
+namespace {
+
+constexpr int BytesPerRow = 24;
+constexpr int DumpRows = 22;
+constexpr int DumpLineLength = 73;  // 48 hex digits, a blank, 24 characters
+
+bool Printable(uint8_t b) {
+  return b >= 32 && b <= 126;
+}
+
+bool International(uint8_t b) {
+  return (b >= 32 && b <= 168) || (b >= 224 && b <= 237);
+}
+
+uint8_t Attr(int role) {
+  return config::RoleAttr(role);
+}
+
+void PaintRecords() {
+  const int64_t length = RecordLength;
+  if (length < 1) return;
+  // In 64 bits: the target offset of a sector past 4 million overflows 32.
+  const int64_t base = static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
+  for (int o = 0; o < sectors::ValidBytes; ++o) {
+    if ((base + o) % length == 0) RecordColourFlag = !RecordColourFlag;
+    uint8_t attr = Attr(RecordColourFlag ? config::RoleHeadingOdd : config::RoleEvenMain);
+    ui::FillAttr(DumpRow(o), CharColumn(o), 1, 1, attr);
+    ui::FillAttr(DumpRow(o), HexColumn(o), 1, 2, attr);
+  }
+}
+
+}  // namespace
+
+uint8_t DumpChar(uint8_t b) {
+  if (Printable(b) || ShowAllChars) return b;
+  if (config::InternationalChars && International(b)) return b;
+  return '.';
+}
+
+void DrawSector() {
+  ui::WriteAt(2, 64, Attr(config::RoleWait), " WAIT ");
+  for (int row = 0; row < DumpRows; ++row) {
+    std::string line(DumpLineLength, ' ');
+    for (int k = 0; k < BytesPerRow; ++k) {
+      int o = row * BytesPerRow + k;
+      if (o >= sectors::ValidBytes || o >= sectors::SectorSize) continue;
+      uint8_t b = sectors::SectorBuffer[o];
+      std::string hex = HexText8(b);
+      line[2 * k] = hex[0];
+      line[2 * k + 1] = hex[1];
+      line[49 + k] = static_cast<char>(DumpChar(b));
+    }
+    ui::WriteChars(3 + row, 7, line);
+  }
+  ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
+  DrawEndMarker();
+  if (RecordHighlight) PaintRecords();
+}
+
+void ResetDumpColours() {
+  for (int k = 0; k < BytesPerRow; ++k) {
+    uint8_t attr = Attr(k % 2 == 0 ? config::RoleEvenMain : config::RoleHeadingOdd);
+    ui::FillAttr(3, HexColumn(k), DumpRows, 2, attr);
+    ui::FillAttr(3, CharColumn(k), DumpRows, 1, attr);
+  }
+  ui::FillAttr(3, 55, DumpRows, 1, Attr(config::RoleHeadingOdd));
+}
+
+void DrawRuler() {
+  for (int o = 0; o < sectors::SectorSize; o += BytesPerRow) {
+    std::string text;
+    if (config::HexValues) {
+      text = HexText16(static_cast<uint16_t>(o)).substr(1, 3);
+    } else {
+      text = std::to_string(o);
+      text.insert(0, 3 - text.size(), ' ');
+    }
+    text += '\xFA';
+    ui::WriteAt(DumpRow(o), 3, Attr(config::RoleHeadingOdd), text);
+  }
+}
+
+void ToggleShowAll() {
+  ShowAllChars = !ShowAllChars;
+  DrawSector();
+}
+
+void ToggleHexValues() {
+  config::HexValues = !config::HexValues;
+  DrawStatusLine();
+  DrawRuler();
+}
+
+void ToggleInternational() {
+  config::InternationalChars = !config::InternationalChars;
+  DrawSector();
+  DrawStatusLine();
+  DrawRuler();
+}
+
+void ResetSectorView() {
+  ShowAllChars = false;
+  RecordHighlight = false;
+  RecordLength = 0;
+  RecordColourFlag = false;
+}
+
+}  // namespace view

@@ -1,0 +1,47 @@
+// The dump of the current sector: 22 rows of 24 bytes, each byte as two hex
+// digits on the left and one character on the right, an offset ruler in
+// front. Characters and colours are drawn separately, so highlights painted
+// by other commands survive a redraw of the characters.
+#pragma once
+
+#include <cstdint>
+
+namespace view {
+
+// The display flags.
+extern bool ShowAllChars;      // F7: every byte as its own glyph
+extern bool RecordHighlight;   // Ctrl-R: records in alternating colours
+extern int16_t RecordLength;   // at least 1 while RecordHighlight is on
+extern bool RecordColourFlag;  // flips at every record start, kept between drawings
+
+// The character the dump shows for a byte under the current toggles.
+uint8_t DumpChar(uint8_t byte);
+
+// Characters of the dump only; then the record highlight when it is on.
+void DrawSector();
+
+// The even/odd colour pattern over the whole dump, removing every highlight.
+void ResetDumpColours();
+
+// The 22 offsets in front of the rows, in the radix of HexValues.
+void DrawRuler();
+
+// F7, Shift-F7, Alt-F7.
+void ToggleShowAll();
+void ToggleHexValues();
+void ToggleInternational();
+
+// The dump's geometry: where the byte at sector offset o is drawn.
+constexpr int DumpRow(int offset) {
+  return 3 + offset / 24;
+}
+constexpr int HexColumn(int offset) {
+  return 7 + 2 * (offset % 24);
+}
+constexpr int CharColumn(int offset) {
+  return 56 + offset % 24;
+}
+
+void ResetSectorView();
+
+}  // namespace view
