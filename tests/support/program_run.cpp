@@ -1,0 +1,80 @@
+#include "tests/support/program_run.h"
+
+#include <stdlib.h>
+
+#include "app/app_state.h"
+#include "app/program.h"
+#include "config/colour_scheme.h"
+#include "config/config_block.h"
+#include "platform/drives.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/system.h"
+#include "recovery/recovery_state.h"
+#include "sectors/sector_source.h"
+#include "ui/screen.h"
+#include "view/sector_view.h"
+#include "view/status_line.h"
+
+namespace testing_support {
+
+void ResetProgramState(uint8_t videoMode) {
+  platform::ResetVideo(videoMode);
+  platform::ResetKeyboard();
+  platform::ClearConsoleLines();
+  platform::SetHeapLimitForTests(std::nullopt);
+  sectors::ResetSectors();
+  platform::CloseDrives();
+  ui::ResetToolkit();
+  config::ResetConfig();
+  config::ResetColourScheme();
+  view::ResetSectorView();
+  view::ResetStatusLine();
+  recovery::ResetRecovery();
+  app::ResetAppState();
+}
+
+RunResult RunProgram(platform::HeadlessHost& host, const std::vector<std::string>& args,
+                     const RunOptions& options) {
+  host.SetMouseAvailable(options.mouse);
+  platform::SetHost(&host);
+  ResetProgramState(options.videoMode);
+  platform::InstallMouseDriver(options.mouse);
+  if (options.beforeStart) options.beforeStart();
+
+  RunResult result;
+  try {
+    RunEditor(args);
+  } catch (const platform::ProgramExit& exit) {
+    result.exited = true;
+    result.exitCode = exit.code;
+  } catch (const platform::ScriptEnded&) {
+    result.scriptEnded = true;
+  }
+  // Files the run left open are closed, as the end of a process would.
+  sectors::CloseTarget();
+  recovery::CloseRecoveryFile();
+  platform::CloseDrives();
+  result.consoleLines = platform::ConsoleLines();
+  result.tones = host.Tones();
+  platform::SetHost(nullptr);
+  return result;
+}
+
+ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
+  if (const char* old = getenv(name_.c_str())) old_ = old;
+  if (value)
+    setenv(name_.c_str(), value->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_)
+    setenv(name_.c_str(), old_->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+}  // namespace testing_support
