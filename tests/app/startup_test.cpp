@@ -2,6 +2,8 @@
 // the quit question with every kind of answer, and what Shutdown restores.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/app_state.h"
 #include "app/command_table.h"
 #include "config/config_block.h"
@@ -38,7 +40,7 @@ TEST_F(Startup, TwoParametersAlwaysNameATarget) {
 
 TEST_F(Startup, CommandLineIsUpperCasedAndExtraParametersIgnored) {
   std::string file = PatternFile("args.bin", 512);
-  host.Check([] {
+  host.Pause(5).Check([] {
     EXPECT_EQ(app::CommandArg2, "/B");
     EXPECT_EQ(app::CommandArgCount, 3);
     EXPECT_FALSE(app::FromCommandLine);
@@ -50,6 +52,7 @@ TEST_F(Startup, CommandLineIsUpperCasedAndExtraParametersIgnored) {
 TEST_F(Startup, QuitQuestionWindow) {
   std::string file = PatternFile("quit.bin", 1024);
   host.Key("Esc")
+      .Pause(5)
       .Check([] {
         testing_support::ExpectScreen("app/screens/quit_question_esc.txt");
         EXPECT_EQ(HeadlessHost::Attr(12, 22), 0x4F);  // the key name
@@ -81,8 +84,9 @@ TEST_F(Startup, EveryQuitKeyNamesItself) {
     std::string file = PatternFile("keys.bin", 1024);
     platform::HeadlessHost h;
     h.Key(c.key)
+        .Pause(5)
         .Check([&] {
-          EXPECT_EQ(Cells(12, 21, static_cast<int>(std::string(c.line).size())), c.line);
+          EXPECT_EQ(Cells(12, 22, static_cast<int>(std::string(c.line).size())), c.line);
           EXPECT_EQ(Cells(14, 23, 13), "Quit Dexlon? ");
         })
         .Key("Y");
@@ -94,14 +98,14 @@ TEST_F(Startup, EveryQuitKeyNamesItself) {
 TEST_F(Startup, AnyOtherAnswerLeavesTheScreenAsItWas) {
   std::string file = PatternFile("stay.bin", 1024);
   std::string before;
-  host.Check([&] { before = HeadlessHost::ScreenText(); });
+  host.Pause(5).Check([&] { before = HeadlessHost::ScreenText(); });
   for (const char* answer : {"n", "N", "Esc", "Enter", "F9", "Space", "A-y"}) {
-    host.Key("Esc").Key(answer).Check([&, answer] {
+    host.Key("Esc").Key(answer).Pause(5).Check([&, answer] {
       EXPECT_EQ(HeadlessHost::ScreenText(), before) << answer;
       EXPECT_TRUE(platform::CursorHidden()) << answer;
     });
   }
-  host.Key("C-a").Check([&] { EXPECT_EQ(HeadlessHost::ScreenText(), before); });
+  host.Key("C-a").Pause(5).Check([&] { EXPECT_EQ(HeadlessHost::ScreenText(), before); });
   auto run = Run({file});
   EXPECT_TRUE(run.scriptEnded);
   EXPECT_FALSE(run.exited);
@@ -129,7 +133,8 @@ TEST_F(Startup, ShutdownPutsBackWhatStartupFound) {
     platform::Video.colourSelect = 0xC5;
     platform::Video.cursorLines = 0x0607;
   };
-  host.Check([] {
+  host.Pause(5)
+      .Check([] {
         EXPECT_EQ(platform::Video.colourSelect, 0x01);  // role 7: the border
         EXPECT_TRUE(platform::CursorHidden());
       })

@@ -6,6 +6,7 @@
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
 #include "tests/support/screen_golden.h"
+#include "view/sector_view.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ class MainScreen : public EditorTest {};
 
 TEST_F(MainScreen, ThousandByteFileBothSectors) {
   std::string file = PatternFile("t1000.bin", 1000);
-  host.Check([] { ExpectScreen("view/screens/file_1000_sector_0.txt"); })
+  host.Pause(5)
+      .Check([] { ExpectScreen("view/screens/file_1000_sector_0.txt"); })
       .Key("PgDn")
+      .Pause(5)
       .Check([] {
         ExpectScreen("view/screens/file_1000_sector_1.txt");
         // Offsets 488 to 511 are blanks in both halves, still in the colours
@@ -43,19 +46,19 @@ TEST_F(MainScreen, ThousandByteFileBothSectors) {
 
 TEST_F(MainScreen, ColoursOfTheFrameAndTheStatusRow) {
   std::string file = PatternFile("colours.bin", 4096);
-  host.Check([] {
-    EXPECT_EQ(HeadlessHost::Attr(1, 1), Even);             // frame
-    EXPECT_EQ(HeadlessHost::Attr(1, 33), Even);            // "["
+  host.Pause(5).Check([] {
+    EXPECT_EQ(HeadlessHost::Attr(1, 1), Even);                   // frame
+    EXPECT_EQ(HeadlessHost::Attr(1, 33), Even);                  // "["
     EXPECT_EQ(Attrs(1, 34, 12), std::vector<uint8_t>(12, Odd));  // " Dexlon 7.0 "
-    EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x4F);             // name
+    EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x4F);                   // name
     EXPECT_EQ(Attrs(2, 27, 8), std::vector<uint8_t>(8, 0x4E));   // "Sector: "
-    EXPECT_EQ(HeadlessHost::Attr(2, 35), 0x4F);            // the number
+    EXPECT_EQ(HeadlessHost::Attr(2, 35), 0x4F);                  // the number
     EXPECT_EQ(Attrs(2, 59, 5), std::vector<uint8_t>(5, 0x4E));   // "Mode:"
     EXPECT_EQ(Attrs(2, 64, 6), std::vector<uint8_t>(6, 0x4F));   // " Read "
     EXPECT_EQ(Attrs(2, 70, 5), (std::vector<uint8_t>{0x4E, 0x4F, 0x4F, 0x4F, 0x4E}));
-    EXPECT_EQ(HeadlessHost::Attr(3, 2), 0x70);             // position bar
-    EXPECT_EQ(Attrs(3, 3, 4), std::vector<uint8_t>(4, Odd));     // ruler
-    EXPECT_EQ(HeadlessHost::Attr(3, 55), Odd);             // separator
+    EXPECT_EQ(HeadlessHost::Attr(3, 2), 0x70);                // position bar
+    EXPECT_EQ(Attrs(3, 3, 4), std::vector<uint8_t>(4, Odd));  // ruler
+    EXPECT_EQ(HeadlessHost::Attr(3, 55), Odd);                // separator
     EXPECT_EQ(Attrs(3, 7, 4), (std::vector<uint8_t>{Even, Even, Odd, Odd}));
     EXPECT_EQ(Attrs(25, 3, 4), (std::vector<uint8_t>{0x4F, 0x4F, 0x4F, 0x4E}));  // " F1" ":"
   });
@@ -78,7 +81,7 @@ TEST_F(MainScreen, SizesOfFilesAndTheirLastSector) {
     testing_support::ResetProgramState();
     std::string file = PatternFile("s" + std::to_string(c.size), c.size);
     platform::HeadlessHost h;
-    h.Key("End").Check([&] {
+    h.Key("End").Pause(5).Check([&] {
       EXPECT_EQ(Cells(2, 27, 28), c.status);
       EXPECT_NE(HeadlessHost::Line(c.lastRowShown).size(), 0u);
       // 2049 bytes: the last sector holds one byte.
@@ -93,7 +96,8 @@ TEST_F(MainScreen, SizesOfFilesAndTheirLastSector) {
 
 TEST_F(MainScreen, EmptyFileShowsZerosAndGoesNowhere) {
   std::string file = PatternFile("empty", 0);
-  host.Check([] {
+  host.Pause(5)
+      .Check([] {
         EXPECT_EQ(Cells(2, 27, 28), "Sector:        0 of       -1");
         EXPECT_EQ(Cells(2, 70, 5), "(TOF)");
         EXPECT_EQ(Cells(3, 7, 48), std::string(48, '0'));
@@ -101,6 +105,7 @@ TEST_F(MainScreen, EmptyFileShowsZerosAndGoesNowhere) {
         EXPECT_EQ(Cells(3, 2, 1), " ");  // no position bar
       })
       .Keys("End PgDn Home PgUp")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(sectors::CurrentSector, 0);
         EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(4, {1000, 10}));
@@ -111,28 +116,33 @@ TEST_F(MainScreen, EmptyFileShowsZerosAndGoesNowhere) {
 TEST_F(MainScreen, NavigationMovesAndClicksAtBothEnds) {
   std::string file = PatternFile("nav.bin", 5 * 512);
   host.Keys("PgUp Home")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(host.Tones().size(), 2u);
         host.ClearTones();
       })
       .Keys("PgDn Down Right Tab")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(sectors::CurrentSector, 4);
         EXPECT_EQ(Cells(2, 70, 5), "(EOF)");
         EXPECT_TRUE(host.Tones().empty());
       })
       .Keys("PgDn End Tab")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(sectors::CurrentSector, 4);
         EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(3, {1000, 10}));
         host.ClearTones();
       })
       .Keys("PgUp Up Left S-Tab")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(sectors::CurrentSector, 0);
         EXPECT_TRUE(host.Tones().empty());
       })
       .Keys("End Home")
+      .Pause(5)
       .Check([] {
         EXPECT_EQ(sectors::CurrentSector, 0);
         EXPECT_EQ(Cells(2, 70, 5), "(TOF)");
@@ -147,18 +157,21 @@ TEST_F(MainScreen, EndMarkerAndPositionBar) {
       if (HeadlessHost::Char(row, 2) == 0x04) return row;
     return 0;
   };
-  host.Check([&] {
+  host.Pause(5)
+      .Check([&] {
         EXPECT_EQ(HeadlessHost::Char(3, 2), 0x1E);
         EXPECT_EQ(HeadlessHost::Char(24, 2), 0x1F);
         EXPECT_EQ(HeadlessHost::Char(5, 2), 0xB0);
         EXPECT_EQ(thumbRow(), 4);
       })
       .Keys("PgDn PgDn PgDn")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(Cells(2, 70, 5), "     ");
         EXPECT_EQ(thumbRow(), 4 + 3 * 19 / 19);
       })
       .Key("End")
+      .Pause(5)
       .Check([&] {
         EXPECT_EQ(Cells(2, 70, 5), "(EOF)");
         EXPECT_EQ(thumbRow(), 23);
@@ -168,7 +181,7 @@ TEST_F(MainScreen, EndMarkerAndPositionBar) {
 
 TEST_F(MainScreen, SingleSectorTargetShowsTofAndNoBar) {
   std::string file = PatternFile("one.bin", 300);
-  host.Check([] {
+  host.Pause(5).Check([] {
     EXPECT_EQ(Cells(2, 27, 28), "Sector:        0 of        0");
     EXPECT_EQ(Cells(2, 70, 5), "(TOF)");
     for (int row = 3; row <= 24; ++row) EXPECT_EQ(HeadlessHost::Char(row, 2), ' ') << row;
@@ -190,7 +203,7 @@ TEST_F(MainScreen, DisplayNameOfLongAndShortNames) {
     testing_support::ResetProgramState();
     std::string file = PatternFile(c.name, 512);
     platform::HeadlessHost h;
-    h.Check([&] {
+    h.Pause(5).Check([&] {
       // The full path is longer than 20 characters: its last part is shown.
       EXPECT_EQ(Cells(2, 5, static_cast<int>(c.shown.size()) + 1), c.shown + " ");
       EXPECT_EQ(Cells(2, 27, 7), "Sector:");
@@ -202,18 +215,21 @@ TEST_F(MainScreen, DisplayNameOfLongAndShortNames) {
 TEST_F(MainScreen, RulerAndSectorNumbersInBothRadixes) {
   std::string file = PatternFile("radix.bin", 720 * 512);
   for (int i = 0; i < 26; ++i) host.Key("PgDn");
-  host.Check([] {
+  host.Pause(5)
+      .Check([] {
         EXPECT_EQ(Cells(2, 27, 28), "Sector:       26 of      719");
         EXPECT_EQ(Cells(24, 3, 4), "504·");
         EXPECT_EQ(Cells(4, 3, 4), " 24·");
       })
       .Key("S-F7")
+      .Pause(5)
       .Check([] {
         EXPECT_EQ(Cells(2, 27, 28), "Sector: 0000001A of 000002CF");
         EXPECT_EQ(Cells(24, 3, 4), "1F8·");
         EXPECT_EQ(Cells(4, 3, 4), "018·");
       })
       .Key("S-F7")
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(24, 3, 4), "504·"); });
   Run({file});
 }
@@ -222,29 +238,38 @@ TEST_F(MainScreen, CharacterColumnUnderTheThreeToggles) {
   // Offsets: 41h, 00h, 7Fh, C8h, 20h, 01h, E5h (in the international set).
   std::string file = BytesFile("chars.bin", {0x41, 0x00, 0x7F, 0xC8, 0x20, 0x01, 0xE5});
   auto chars = [] { return Cells(3, 56, 7); };
-  host.Check([&] {
+  host.Pause(5)
+      .Check([&] {
         EXPECT_EQ(Cells(3, 7, 14), "41007FC82001E5");
-        EXPECT_EQ(chars(), "A.. ...");
+        EXPECT_EQ(chars(), "A... ..");
       })
       .Key("A-F7")
+      .Pause(5)
       .Check([&] { EXPECT_EQ(chars(), "A.⌂. .σ"); })
       .Key("F7")
+      .Pause(5)
       .Check([&] { EXPECT_EQ(chars(), "A ⌂╚ ☺σ"); })
       .Key("A-F7")
+      .Pause(5)
       .Check([&] { EXPECT_EQ(chars(), "A ⌂╚ ☺σ"); })
       .Key("F7")
-      .Check([&] { EXPECT_EQ(chars(), "A.. ..."); });
+      .Pause(5)
+      .Check([&] { EXPECT_EQ(chars(), "A... .."); });
   Run({file});
 }
 
 TEST_F(MainScreen, RedrawingCharactersKeepsPaintedColours) {
   std::string file = PatternFile("keep.bin", 1024);
-  host.Check([] { platform::CellAttr(2, 6) = 0x9A; })  // a highlight at offset 0
+  host.Pause(5)
+      .Check([] { platform::CellAttr(2, 6) = 0x9A; })  // a highlight at offset 0
       .Key("F7")
+      .Pause(5)
       .Check([] { EXPECT_EQ(HeadlessHost::Attr(3, 7), 0x9A); })
       .Key("A-F7")
+      .Pause(5)
       .Check([] { EXPECT_EQ(HeadlessHost::Attr(3, 7), 0x9A); })
       .Key("Ins")
+      .Pause(5)
       .Check([] { EXPECT_EQ(HeadlessHost::Attr(3, 7), Even); });
   Run({file});
 }
@@ -261,14 +286,17 @@ TEST_F(MainScreen, RecordHighlightFlipsAtRecordStarts) {
     }
     return at;
   };
-  host.Check([] {
+  host.Pause(5)
+      .Check([] {
         view::RecordHighlight = true;
         view::RecordLength = 100;
       })
       .Key("PgDn")  // sector 1: target offsets 512 to 1023
+      .Pause(5)
       .Check([&] {
         std::vector<int> at = flips();
-        EXPECT_EQ(std::vector<int>(at.begin(), at.begin() + 4), (std::vector<int>{88, 188, 288, 388}));
+        EXPECT_EQ(std::vector<int>(at.begin(), at.begin() + 4),
+                  (std::vector<int>{88, 188, 288, 388}));
         // Hex pair and character share the record's colour.
         EXPECT_EQ(HeadlessHost::Attr(3 + 88 / 24, 7 + 2 * (88 % 24)),
                   HeadlessHost::Attr(3 + 88 / 24, 56 + 88 % 24));
@@ -279,6 +307,7 @@ TEST_F(MainScreen, RecordHighlightFlipsAtRecordStarts) {
 TEST_F(MainScreen, InsAndDelSwitchTheWholeScreen) {
   std::string file = PatternFile("mono.bin", 1024);
   host.Key("Del")
+      .Pause(5)
       .Check([] {
         EXPECT_EQ(HeadlessHost::Attr(1, 1), 0x0F);   // role 4 mono
         EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x0F);   // role 1
@@ -287,6 +316,7 @@ TEST_F(MainScreen, InsAndDelSwitchTheWholeScreen) {
         EXPECT_EQ(HeadlessHost::Attr(3, 2), 0x70);
       })
       .Key("Ins")
+      .Pause(5)
       .Check([] {
         EXPECT_EQ(HeadlessHost::Attr(1, 1), Even);
         EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x4F);
@@ -297,7 +327,7 @@ TEST_F(MainScreen, InsAndDelSwitchTheWholeScreen) {
 
 TEST_F(MainScreen, SwitchBStartsInMonochromeAndNoColourTerminalKeepsTheTable) {
   std::string file = PatternFile("b.bin", 1024);
-  host.Check([] {
+  host.Pause(5).Check([] {
     EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x0F);
     EXPECT_EQ(Attrs(3, 7, 4), (std::vector<uint8_t>{0x0F, 0x0F, 0x07, 0x07}));
   });
@@ -306,7 +336,7 @@ TEST_F(MainScreen, SwitchBStartsInMonochromeAndNoColourTerminalKeepsTheTable) {
   // A terminal without colours (mode 7) still draws the colour table; the
   // host shows it the way a monochrome adapter would.
   platform::HeadlessHost mono;
-  mono.Check([] { EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x4F); });
+  mono.Pause(5).Check([] { EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x4F); });
   testing_support::RunOptions options;
   options.videoMode = platform::MonoVideoMode;
   testing_support::RunProgram(mono, {file}, options);
@@ -314,7 +344,7 @@ TEST_F(MainScreen, SwitchBStartsInMonochromeAndNoColourTerminalKeepsTheTable) {
 
 TEST_F(MainScreen, KeyBarTexts) {
   std::string file = PatternFile("keys.bin", 1024);
-  host.Check([] {
+  host.Pause(5).Check([] {
     EXPECT_EQ(Cells(25, 3, 76),
               " F1:Save F2:Write F3:Edit F4:Seek F5:New F6:►Hex F7:ASCII F8:►Text F10:Help ");
     EXPECT_EQ(HeadlessHost::Attr(25, 12), 0x4F);
@@ -327,21 +357,28 @@ TEST_F(MainScreen, KeyBarTexts) {
 TEST_F(MainScreen, ClicksOnTheKeyBarRunTheirCommands) {
   std::string file = BytesFile("click.bin", std::vector<uint8_t>(2048, 0x7F));
   host.Click(25, 53)  // F7 label: all characters
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(3, 56, 1), "⌂"); })
       .Click(25, 59)  // its last cell
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(3, 56, 1), "."); })
       .Click(25, 52, 2)  // right button: Shift-F7
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(2, 27, 28), "Sector: 00000000 of 00000003"); })
       .Click(25, 55, 3)  // both buttons: Alt-F7
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(3, 56, 1), "⌂"); })
       .Click(25, 60)  // the blank after the label: nothing
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(3, 56, 1), "⌂"); });
   std::string before;
-  host.Check([&] { before = HeadlessHost::ScreenText(); })
+  host.Pause(5)
+      .Check([&] { before = HeadlessHost::ScreenText(); })
       .Click(25, 5, 2)   // Shift-F1: no command
       .Click(25, 22, 3)  // Alt-F3: no command
       .Click(25, 71, 2)  // Shift-F10: no command
       .Click(10, 30)     // the dump: no spot
+      .Pause(5)
       .Check([&] { EXPECT_EQ(HeadlessHost::ScreenText(), before); });
   auto run = Run({file});
   EXPECT_TRUE(run.scriptEnded);
@@ -349,20 +386,26 @@ TEST_F(MainScreen, ClicksOnTheKeyBarRunTheirCommands) {
 
 TEST_F(MainScreen, ClicksOnThePositionBar) {
   std::string file = PatternFile("pos.bin", 40 * 512);
+  // The arrows repeat every 100 ms while held: the checks wait longer.
   host.Click(23, 2)  // bottom of the track: End
+      .Pause(500)
       .Check([] { EXPECT_EQ(sectors::CurrentSector, 39); })
       .Click(4, 2)  // top of the track: Home
+      .Pause(500)
       .Check([] { EXPECT_EQ(sectors::CurrentSector, 0); })
       .Click(24, 2)  // the down arrow, clicked once
+      .Pause(500)
       .Check([] { EXPECT_EQ(sectors::CurrentSector, 1); })
       .Press(24, 2)  // held: it repeats
       .Pause(1000)
       .Release(24, 2)
+      .Pause(500)
       .Check([] {
         EXPECT_GT(sectors::CurrentSector, 3);
         EXPECT_LT(sectors::CurrentSector, 39);
       })
       .Click(3, 2)  // the up arrow
+      .Pause(500)
       .Check([&] { EXPECT_GT(sectors::CurrentSector, 2); });
   Run({file});
 }
@@ -370,22 +413,26 @@ TEST_F(MainScreen, ClicksOnThePositionBar) {
 TEST_F(MainScreen, TargetBeyondTheSectorNumbersIsToldOnce) {
   std::string file = dir / "huge";
   ASSERT_EQ(testing_support::Run("truncate -s 1100G '" + file + "'"), 0);
-  host.Check([] {
+  host.Pause(5)
+      .Check([] {
         EXPECT_NE(HeadlessHost::Line(12).find("Sectors beyond 2147483647 cannot be reached!"),
                   std::string::npos);
       })
       .Key("Enter")
+      .Pause(5)
       .Check([] {
         EXPECT_EQ(HeadlessHost::Line(12).find("cannot be reached"), std::string::npos);
         EXPECT_EQ(Cells(2, 27, 30), "Sector:        0 of 2147483647");
       })
       .Key("End")
+      .Pause(5)
       .Check([] {
         EXPECT_EQ(Cells(2, 27, 32), "Sector: 2147483647 of 2147483647");
         EXPECT_EQ(Cells(2, 59, 5), "Mode:");
       })
       .Key("Home")
       // The shorter text leaves nothing of the longer one behind.
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(2, 27, 32), "Sector:        0 of 2147483647  "); });
   Run({file});
 }
@@ -398,13 +445,15 @@ TEST_F(MainScreen, FloppyImageAsDriveA) {
   std::string image = dir / "floppy.img";
   testing_support::MakeFatImage(image, 1440, 12);
   testing_support::ScopedEnv drive("DEXLON_DRIVE_A", image);
-  host.Check([] {
+  host.Pause(5)
+      .Check([] {
         EXPECT_EQ(Cells(2, 5, 3), "A: ");
         EXPECT_EQ(Cells(2, 27, 28), "Sector:        0 of     2879");
         EXPECT_EQ(Cells(3, 56, 11), ".<.mkfs.fat");
         EXPECT_EQ(Cells(24, 62, 2), "U.");  // 55h AAh: the signature
       })
       .Key("End")
+      .Pause(5)
       .Check([] { EXPECT_EQ(Cells(2, 27, 28), "Sector:     2879 of     2879"); });
   Run({"a:"});
 }
