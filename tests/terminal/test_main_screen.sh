@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The real executable in a private tmux server at 80 x 25: open a file, move
+# through its sectors with real terminal keys, switch the toggles with
+# Shift-F7 and Alt-F7, click the F7 label, quit with Esc then y. The shell
+# is restored and the exit code is 0. Then a terminal of 80 x 24 gets the
+# size notice, and the screen once it is resized to 80 x 25.
+set -euo pipefail
+bin=$(realpath "$1")
+server=dexlon-main$$
+dir=$(mktemp -d)
+trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
+
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+screen() { tm capture-pane -p -t main; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  screen || true
+  exit 1
+}
+# Waits (at most about 5 s) until the screen holds the text.
+wait_for() {
+  for _ in $(seq 1 100); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.05
+  done
+  fail "no '$1' on the screen"
+}
+wait_gone() {
+  for _ in $(seq 1 100); do
+    if ! screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.05
+  done
+  fail "'$1' stays on the screen"
+}
+
+# 5 sectors: byte i is i mod 251, so every sector starts differently.
+python3 -c "import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(5 * 512)))" \
+  >"$dir/five.bin"
+: >"$dir/done"
+
+tm new-session -d -s main -x 80 -y 25 "env -u TMUX TERM=tmux-256color bash --norc --noprofile"
+tm set-option -t main status off >/dev/null
+tm send-keys -t main "cd '$dir' && '$bin' five.bin; echo \"exit=\$?\" >done; echo restored-\$?" Enter
+
+wait_for "FIVE.BIN"
+wait_for "Sector:        0 of        4"
+wait_for "(TOF)"
+
+tm send-keys -t main PgDn
+wait_for "Sector:        1 of        4"
+tm send-keys -t main End
+wait_for "Sector:        4 of        4"
+wait_for "(EOF)"
+tm send-keys -t main PgUp
+wait_for "Sector:        3 of        4"
+tm send-keys -t main Home
+wait_for "Sector:        0 of        4"
+
+# Shift-F7: the numbers in hex; Alt-F7: byte 7Fh shows its glyph (offset
+# 127: row 8, the 8th character of the row).
+tm send-keys -t main S-F7
+wait_for "Sector: 00000000 of 00000004"
+tm send-keys -t main S-F7
+wait_for "Sector:        0 of        4"
+row8() { screen | sed -n 8p; }
+[[ "$(row8)" == *"120·78797A7B7C7D7E7F"* ]] || fail "row of offset 120"
+[[ "$(row8)" == *"xyz{|}~."* ]] || fail "7Fh shown as a full stop"
+tm send-keys -t main M-F7
+for _ in $(seq 1 100); do [[ "$(row8)" == *"xyz{|}~⌂"* ]] && break; sleep 0.05; done
+[[ "$(row8)" == *"xyz{|}~⌂"* ]] || fail "Alt-F7: 7Fh as its glyph"
+tm send-keys -t main M-F7
+
+# A click on the F7 label (row 25, column 53) shows every byte as its glyph:
+# byte 01h at offset 1 becomes the smiley. X10 mouse report: press, release.
+click() {
+  local col=$1 row=$2
+  tm send-keys -t main -l "$(printf '\033[M%b%b%b' "\\0$(printf %o $((32 + 0)))" \
+    "\\0$(printf %o $((32 + col)))" "\\0$(printf %o $((32 + row)))")"
+  tm send-keys -t main -l "$(printf '\033[M%b%b%b' "\\0$(printf %o $((32 + 3)))" \
+    "\\0$(printf %o $((32 + col)))" "\\0$(printf %o $((32 + row)))")"
+}
+row3() { screen | sed -n 3p; }
+[[ "$(row3)" == *" ...."* ]] || fail "control bytes as full stops"
+click 53 25
+for _ in $(seq 1 100); do [[ "$(row3)" == *"☺☻"* ]] && break; sleep 0.05; done
+[[ "$(row3)" == *"☺☻"* ]] || fail "the click on F7 did not show all characters"
+
+tm send-keys -t main Escape
+wait_for "Quit Dexlon?"
+tm send-keys -t main y
+wait_for "restored-0"
+grep -qx "exit=0" "$dir/done" || fail "exit code: $(cat "$dir/done")"
+screen | grep -qF "Dexlon 7.0" && fail "the editor's screen is still shown"
+
+# 80 x 24: the notice, then the screen when the terminal grows to 80 x 25.
+tm kill-server 2>/dev/null || true
+tm new-session -d -s main -x 80 -y 24 "env -u TMUX TERM=tmux-256color bash --norc --noprofile"
+tm set-option -t main status off >/dev/null
+tm send-keys -t main "cd '$dir' && '$bin' five.bin; echo \"exit=\$?\" >done; echo restored-\$?" Enter
+wait_for "80 x 25"
+screen | grep -qF "Sector:" && fail "the main screen is drawn on 80 x 24"
+tm resize-window -t main -x 80 -y 25
+wait_for "Sector:        0 of        4"
+tm send-keys -t main Escape
+wait_for "Quit Dexlon?"
+tm send-keys -t main y
+wait_for "restored-0"
+echo "main screen in tmux: ok"
