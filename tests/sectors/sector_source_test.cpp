@@ -30,7 +30,7 @@ TEST_F(SectorSource, FileSizesGiveLastSectorAndValidBytes) {
     bool exactMultiple;
     uint16_t validBytesOfLast;
   } cases[] = {
-      {0, -1, true, 512},  {1, 0, false, 1},      {512, 0, true, 512},   {1000, 1, false, 488},
+      {0, -1, true, 512},   {1, 0, false, 1},     {512, 0, true, 512}, {1000, 1, false, 488},
       {1024, 1, true, 512}, {2048, 3, true, 512}, {2049, 4, false, 1},
   };
   for (const Case& c : cases) {
@@ -73,10 +73,9 @@ TEST_F(SectorSource, NamesThatOpenNoFile) {
     std::string name;
     OpenResult result;
   } cases[] = {
-      {readOnly, OpenResult::ReadOnly},
-      {dir / "missing", OpenResult::NotFound},
-      {dir.path(), OpenResult::NotFound},  // a directory is never read
-      {fifo, OpenResult::NotFound},        // nor a FIFO: it could hang
+      {readOnly, OpenResult::ReadOnly},    {dir / "missing", OpenResult::NotFound},
+      {dir.path(), OpenResult::NotFound},   // a directory is never read
+      {fifo, OpenResult::NotFound},         // nor a FIFO: it could hang
       {"/dev/null", OpenResult::NotFound},  // nor a character device
       {"AB:", OpenResult::NotFound},        // two letters and a colon: a file name
   };

@@ -46,8 +46,8 @@ void ExpectScreen(const std::string& relativePath) {
   TempDir dir;
   WriteText(dir / "shown.txt", shown);
   std::string diff;
-  std::string command = "diff -u '" + path + "' '" + (dir / "shown.txt") + "' > '" +
-                        (dir / "diff.txt") + "'";
+  std::string command =
+      "diff -u '" + path + "' '" + (dir / "shown.txt") + "' > '" + (dir / "diff.txt") + "'";
   Run(command);
   ADD_FAILURE() << "screen differs from " << relativePath << ":\n" << ReadText(dir / "diff.txt");
 }
