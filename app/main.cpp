@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/show_keys.h"
+#include "app/usage.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
@@ -39,6 +40,11 @@ int RunProgram(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The terminal conventions come first: neither is a target's name.
+  if (!args.empty() && (args[0] == "--help" || args[0] == "--version")) {
+    std::fputs((args[0] == "--help" ? app::UsageText() : app::VersionText()).c_str(), stdout);
+    return 0;
+  }
   platform::TerminalHost host;
   platform::SetHost(&host);
   platform::ResetVideo(host.VideoModeForTerminal());

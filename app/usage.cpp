@@ -1,0 +1,38 @@
+#include "app/usage.h"
+
+namespace app {
+
+const std::string& UsageText() {
+  static const std::string text =
+      "Usage: dexlon [TARGET] [/B]\n"
+      "       dexlon /I\n"
+      "       dexlon --show-keys | --help | --version\n"
+      "\n"
+      "A full-screen sector editor: shows a file, a block device or a disk image\n"
+      "one 512-byte sector at a time, in hex and as characters, on an 80 x 25 screen.\n"
+      "\n"
+      "  TARGET       a file or a block device, or a drive letter A: to Z:\n"
+      "               (without one, the editor asks for it)\n"
+      "  /B           monochrome colours\n"
+      "  /I           only the customization screen\n"
+      "  --show-keys  what the terminal sends, key by key, and how glyphs and colours look\n"
+      "\n"
+      "Settings (environment variables):\n"
+      "  DEXLON             the executable that the customization screen rewrites\n"
+      "  DEXLON_DRIVE_A .. DEXLON_DRIVE_Z\n"
+      "                     the device or disk image a drive letter stands for\n"
+      "  DEXLON_PRINTER     where printing goes: a path, or |command fed on its input\n"
+      "                     (unset: the file dexlon.prn where the editor started)\n"
+      "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
+      "  NO_COLOR           draw as a monochrome display does\n"
+      "\n"
+      "Ctrl-\\ stands for Ctrl-Break.\n";
+  return text;
+}
+
+const std::string& VersionText() {
+  static const std::string text = "Dexlon 7.0\n";
+  return text;
+}
+
+}  // namespace app
