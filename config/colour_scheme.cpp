@@ -2,6 +2,7 @@
 
 #include "config/config_block.h"
 #include "platform/video.h"
+#include "ui/line_editor.h"
 #include "ui/screen.h"
 
 namespace config {
@@ -30,6 +31,8 @@ void ApplyColourScheme(bool colourMode) {
   for (int role = 1; role <= ColourRoleCount; ++role)
     RoleColours[role] = colourMode ? SavedColourAttr(role) : DefaultMonoAttr(role);
   RebuildRoleEscapes();
+  // The toolkit's "Editing Keys" help knows no roles: it is told its colours.
+  ui::SetHelpAttrs(RoleAttr(RoleHelpNormal), RoleAttr(RoleHelpBright));
   if (colourMode) platform::Video.colourSelect = RoleAttr(RoleBorder);
 }
 

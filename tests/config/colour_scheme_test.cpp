@@ -4,6 +4,7 @@
 
 #include "config/config_block.h"
 #include "platform/video.h"
+#include "ui/line_editor.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ TEST_F(ColourScheme, MonochromeTakesTheFactoryTableAndLeavesTheBorder) {
                                            0x0F, 0x70}));
   EXPECT_EQ(platform::Video.colourSelect, 0x05);
   EXPECT_EQ(config::RoleEscape(config::RoleChanged), std::string("\xFF\x70", 2));
+  // The toolkit's help window takes roles 9 and 10.
+  EXPECT_EQ(ui::HelpNormalAttr, 0x07);
+  EXPECT_EQ(ui::HelpBrightAttr, 0x0F);
 }
 
 TEST_F(ColourScheme, ColourModeFollowsChangesToTheSavedTable) {

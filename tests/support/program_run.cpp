@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
+#include "ui/line_editor.h"
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
@@ -26,6 +27,7 @@ void ResetProgramState(uint8_t videoMode) {
   sectors::ResetSectors();
   platform::CloseDrives();
   ui::ResetToolkit();
+  ui::ResetLineEditor();
   config::ResetConfig();
   config::ResetColourScheme();
   view::ResetSectorView();
