@@ -27,7 +27,7 @@ field() { awk -v k="$1:" '$1 == k { print $2 " " $3 }' "/proc/$2/status"; }
 measure() {
   local file=$1 last=$2
   tm new-session -d -s main -x 80 -y 25 "TERM=tmux-256color exec '$bin' '$file'"
-  wait_for "of $last"
+  wait_for "of $(printf '%8s' "$last")"
   local pid
   pid=$(tm list-panes -t main -F '#{pane_pid}')
   local opened
