@@ -25,14 +25,14 @@ const std::string& RoleEscape(int role) {
 void RebuildRoleEscapes() {
   for (int role = 1; role <= ColourRoleCount; ++role)
     roleEscapes[role] = {static_cast<char>(ui::AttrEscapeByte), static_cast<char>(RoleAttr(role))};
+  // The toolkit's "Editing Keys" help knows no roles: it is handed its two.
+  ui::SetHelpAttrs(RoleAttr(RoleHelpNormal), RoleAttr(RoleHelpBright));
 }
 
 void ApplyColourScheme(bool colourMode) {
   for (int role = 1; role <= ColourRoleCount; ++role)
     RoleColours[role] = colourMode ? SavedColourAttr(role) : DefaultMonoAttr(role);
   RebuildRoleEscapes();
-  // The toolkit's "Editing Keys" help knows no roles: it is told its colours.
-  ui::SetHelpAttrs(RoleAttr(RoleHelpNormal), RoleAttr(RoleHelpBright));
   if (colourMode) platform::Video.colourSelect = RoleAttr(RoleBorder);
 }
 
