@@ -4,12 +4,15 @@
 
 #include "config/colour_scheme.h"
 #include "platform/clock.h"
+#include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "tests/support/editor_test.h"
+#include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "view/feedback.h"
 #include "view/key_bars.h"
+#include "view/main_screen_input.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ class BarsAndFeedback : public ::testing::Test {
   void SetUp() override {
     testing_support::ResetProgramState();
     platform::SetHost(&host);
+    platform::InstallMouseDriver(true);
     ui::InitToolkit();
     config::ApplyColourScheme(true);
   }
@@ -82,6 +86,48 @@ TEST_F(BarsAndFeedback, MessageEndsAfterItsSecondsWithoutAKey) {
   EXPECT_GE(elapsed, 2000u);
   EXPECT_LE(elapsed, 3000u);
   EXPECT_TRUE(host.Tones().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarsAndFeedback, MouseSpotsOfTheKeyBarAndThePositionBar) {
+  ASSERT_TRUE(ui::MouseEnabled);
+  struct Case {
+    int row, col;
+    ui::KeyCode left, right, both;
+  } cases[] = {
+      {25, 4, 315, 340, 360},  {25, 10, 315, 340, 360},  // F1:Save, both ends
+      {25, 12, 316, 341, 361}, {25, 19, 316, 341, 361},  // F2:Write
+      {25, 21, 317, 342, 362}, {25, 29, 318, 343, 363}, {25, 37, 319, 344, 364},
+      {25, 42, 319, 344, 364}, {25, 44, 320, 345, 365}, {25, 52, 321, 346, 366},
+      {25, 59, 321, 346, 366}, {25, 61, 322, 347, 367}, {25, 68, 322, 347, 367},
+      {25, 70, 324, 349, 369}, {25, 77, 324, 349, 369}, {25, 3, -1, -2, -3},  // the blank before F1
+      {25, 11, -1, -2, -3},    {25, 20, -1, -2, -3},    {25, 69, -1, -2, -3},
+      {25, 78, -1, -2, -3},    {4, 2, 327, 327, 327},  // the track's ends: Home, End
+      {23, 2, 335, 335, 335},  {12, 2, -1, -2, -3},     {10, 30, -1, -2, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.col);
+    host.Click(c.row, c.col, 1).Click(c.row, c.col, 2).Click(c.row, c.col, 3);
+    EXPECT_EQ(view::MainScreenInput(), c.left);
+    EXPECT_EQ(view::MainScreenInput(), c.right);
+    EXPECT_EQ(view::MainScreenInput(), c.both);
+  }
+  // The arrows repeat while held (no wait for the release).
+  host.Press(24, 2).Pause(1000);
+  EXPECT_EQ(view::MainScreenInput(), 336);
+  EXPECT_EQ(view::MainScreenInput(), 336);
+  host.Release(24, 2).Click(3, 2);
+  ui::KeyCode next = 336;
+  int repeats = 0;
+  while (next == 336 && repeats++ < 20) next = view::MainScreenInput();
+  EXPECT_EQ(next, 328);
+  EXPECT_GT(repeats, 5) << "about ten a second while held for a second";
+  // A key wins.
+  host.Key("PgDn");
+  EXPECT_EQ(view::MainScreenInput(), 337);
 }
 
 }  // namespace
