@@ -26,12 +26,14 @@ wait_for() {
   done
   fail "no '$1' on the screen"
 }
-wait_gone() {
+# Waits until row $1 of the screen holds the text $2. The terminal may show
+# a screen half-updated: every check waits for what it expects.
+wait_row() {
   for _ in $(seq 1 100); do
-    if ! screen | grep -qF -- "$1"; then return 0; fi
+    [[ "$(screen | sed -n "$1p")" == *"$2"* ]] && return 0
     sleep 0.05
   done
-  fail "'$1' stays on the screen"
+  fail "no '$2' on row $1"
 }
 
 # 5 sectors: byte i is i mod 251, so every sector starts differently.
@@ -63,13 +65,12 @@ tm send-keys -t main S-F7
 wait_for "Sector: 00000000 of 00000004"
 tm send-keys -t main S-F7
 wait_for "Sector:        0 of        4"
-row8() { screen | sed -n 8p; }
-[[ "$(row8)" == *"120·78797A7B7C7D7E7F"* ]] || fail "row of offset 120"
-[[ "$(row8)" == *"xyz{|}~."* ]] || fail "7Fh shown as a full stop"
+wait_row 8 "120·78797A7B7C7D7E7F"
+wait_row 8 "xyz{|}~."
 tm send-keys -t main M-F7
-for _ in $(seq 1 100); do [[ "$(row8)" == *"xyz{|}~⌂"* ]] && break; sleep 0.05; done
-[[ "$(row8)" == *"xyz{|}~⌂"* ]] || fail "Alt-F7: 7Fh as its glyph"
+wait_row 8 "xyz{|}~⌂"
 tm send-keys -t main M-F7
+wait_row 8 "xyz{|}~."
 
 # A click on the F7 label (row 25, column 53) shows every byte as its glyph:
 # byte 01h at offset 1 becomes the smiley. X10 mouse report: press, release.
@@ -80,11 +81,9 @@ click() {
   tm send-keys -t main -l "$(printf '\033[M%b%b%b' "\\0$(printf %o $((32 + 3)))" \
     "\\0$(printf %o $((32 + col)))" "\\0$(printf %o $((32 + row)))")"
 }
-row3() { screen | sed -n 3p; }
-[[ "$(row3)" == *" ...."* ]] || fail "control bytes as full stops"
+wait_row 3 " ........"
 click 53 25
-for _ in $(seq 1 100); do [[ "$(row3)" == *"☺☻"* ]] && break; sleep 0.05; done
-[[ "$(row3)" == *"☺☻"* ]] || fail "the click on F7 did not show all characters"
+wait_row 3 " ☺☻♥♦"
 
 tm send-keys -t main Escape
 wait_for "Quit Dexlon?"
