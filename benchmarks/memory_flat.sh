@@ -9,8 +9,11 @@ set -euo pipefail
 bin=$(realpath "${1:-build/dexlon}")
 server=dexlon-memory$$
 dir=$(mktemp -d)
-trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
-tm() { tmux -L "$server" -f /dev/null "$@"; }
+run=0
+trap 'tmux -L "$server$run" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
+# Each measurement has a server of its own: a session started on a server
+# that is still going away would find it gone.
+tm() { tmux -L "$server$run" -f /dev/null "$@"; }
 
 wait_for() {
   for _ in $(seq 1 200); do
@@ -26,6 +29,7 @@ field() { awk -v k="$1:" '$1 == k { print $2 " " $3 }' "/proc/$2/status"; }
 
 measure() {
   local file=$1 last=$2
+  run=$((run + 1))
   tm new-session -d -s main -x 80 -y 25 "TERM=tmux-256color exec '$bin' '$file'"
   wait_for "of $(printf '%8s' "$last")"
   local pid

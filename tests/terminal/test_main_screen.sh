@@ -7,8 +7,14 @@
 set -euo pipefail
 bin=$(realpath "$1")
 server=dexlon-main$$
+first_server=$server
 dir=$(mktemp -d)
-trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
+cleanup() {
+  tmux -L "$first_server" kill-server 2>/dev/null || true
+  tmux -L "$first_server-small" kill-server 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
 screen() { tm capture-pane -p -t main; }
@@ -93,7 +99,10 @@ grep -qx "exit=0" "$dir/done" || fail "exit code: $(cat "$dir/done")"
 screen | grep -qF "Dexlon 7.0" && fail "the editor's screen is still shown"
 
 # 80 x 24: the notice, then the screen when the terminal grows to 80 x 25.
+# A server of its own: a new session on a server that is still going away
+# would find it gone.
 tm kill-server 2>/dev/null || true
+server=$server-small
 tm new-session -d -s main -x 80 -y 24 "env -u TMUX TERM=tmux-256color bash --norc --noprofile"
 tm set-option -t main status off >/dev/null
 tm send-keys -t main "cd '$dir' && '$bin' five.bin; echo \"exit=\$?\" >done; echo restored-\$?" Enter
