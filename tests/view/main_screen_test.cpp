@@ -467,3 +467,32 @@ TEST_F(MainScreen, UnmappedDriveLetterIsNoTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainScreen, UnreadableDriveSectorShowsReadErrorThenTheZeros) {
+  std::string image = dir / "shrinking.img";
+  testing_support::MakeFatImage(image, 1440, 12);
+  testing_support::ScopedEnv drive("DEXLON_DRIVE_B", image);
+  host.Pause(5)
+      .Check([&] {
+        // The medium loses its sectors beyond the first under the editor.
+        ASSERT_EQ(testing_support::Run("truncate -s 512 '" + image + "'"), 0);
+      })
+      .Key("PgDn")
+      .Pause(500)
+      .Check([] {
+        EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+        EXPECT_EQ(HeadlessHost::Attr(2, 64), 0xCF);  // role 1 with the blink bit inverted
+      })
+      .Pause(3000)
+      .Check([] {
+        EXPECT_EQ(Cells(2, 64, 11), " Read      ");
+        EXPECT_EQ(Cells(2, 27, 28), "Sector:        1 of     2879");
+        EXPECT_EQ(Cells(3, 7, 48), std::string(48, '0'));
+        EXPECT_NE(sectors::DiskError, 0);
+      });
+  Run({"B:"});
+}
+
+}  // namespace
