@@ -202,6 +202,13 @@ bool HeadlessHost::WaitForInput(int timeoutMs) {
 }
 
 void HeadlessHost::PollInput() {
+  // A check is a point where the program is idle: it runs when the program
+  // next blocks for input, never in the middle of a command that merely
+  // glances at the keyboard.
+  if (!script_.empty() && script_.front().kind == Step::CheckStep) {
+    if (++idlePolls_ > MaxIdlePolls) throw ScriptEnded{};
+    return;
+  }
   if (DeliverDue()) {
     idlePolls_ = 0;
     return;

@@ -38,9 +38,11 @@ class HeadlessHost : public Host {
   HeadlessHost& Press(int row, int col, uint16_t buttons = 1);  // 1-based cell
   HeadlessHost& Release(int row, int col);
   HeadlessHost& Click(int row, int col, uint16_t buttons = 1);  // press, then release
-  HeadlessHost& Move(int row, int col);              // pointer moves, buttons as they are
-  HeadlessHost& Pause(unsigned milliseconds);        // nothing happens for that long
-  HeadlessHost& Check(std::function<void()> check);  // runs when the program gets there
+  HeadlessHost& Move(int row, int col);        // pointer moves, buttons as they are
+  HeadlessHost& Pause(unsigned milliseconds);  // nothing happens for that long
+  // Runs when the program, having taken the events before it, next blocks
+  // for input (waits for a key, pauses): a command in progress never sees it.
+  HeadlessHost& Check(std::function<void()> check);
 
   // The clock starts at 12:00:00.00 unless set.
   void SetClock(int hour, int minute, int second, int milliseconds = 0);

@@ -21,3 +21,22 @@ TEST(HeadlessHost, PauseAdvancesVirtualClockWithoutRealTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessHost, ChecksRunOnlyWhenTheProgramBlocksForInput) {
+  platform::HeadlessHost host;
+  platform::SetHost(&host);
+  platform::ResetKeyboard();
+  int checks = 0;
+  host.Key("a").Check([&] { ++checks; }).Key("b");
+  EXPECT_EQ(platform::BiosReadKey().ascii, 'a');
+  // A command that only glances at the keyboard does not reach the check.
+  EXPECT_FALSE(platform::BiosKeyWaiting());
+  EXPECT_EQ(checks, 0);
+  EXPECT_EQ(platform::BiosReadKey().ascii, 'b');
+  EXPECT_EQ(checks, 1);
+  platform::SetHost(nullptr);
+}
+
+}  // namespace
