@@ -1,6 +1,7 @@
 // The toolkit's start-up step and its reset for tests.
 #include "platform/system.h"
 #include "platform/video.h"
+#include "ui/line_editor.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -30,6 +31,7 @@ void ResetToolkit() {
   TextWindow = Rect{1, 1, platform::ScreenCols, platform::ScreenRows};
   EmptyWindowStack();
   ResetMouseState();
+  ResetLineEditor();
 }
 
 }  // namespace ui
