@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/quit_question.h"
+#include "app/start_screen.h"
 #include "sectors/sector_source.h"
 #include "view/colour_mode.h"
 #include "view/sector_view.h"
@@ -16,6 +17,7 @@ const CommandBinding CommandTable[] = {
     {9, "Tab", sectors::GoNextSector},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", sectors::GoPreviousSector},
+    {319, "F5", NewTarget},
     {321, "F7", view::ToggleShowAll},
     {323, "F9", [] { InterruptionDialog(323); }},
     {327, "Home", sectors::GoFirstSector},

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
+#include "app/start_screen.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "platform/dos_files.h"
@@ -42,23 +43,6 @@ void RestoreMachineState() {
   platform::ExitProgram(1);
 }
 
-// Until the start-up screen exists, a start without a usable target ends
-// with a line that says what is missing.
-[[noreturn]] void NoUsableTargetExit(const std::string& reason) {
-  platform::WriteConsoleLine("Dexlon Error:  " + reason);
-  RestoreMachineState();
-  platform::ExitProgram(1);
-}
-
-void ReportCommandLineFailure(sectors::OpenResult result) {
-  if (result == sectors::OpenResult::ReadOnly) NoUsableTargetExit("That is a Read-Only file!");
-  NoUsableTargetExit("Invalid disk letter.");
-}
-
-void AskForTarget() {
-  NoUsableTargetExit("No target given: name a file, a device or a drive letter (dexlon --help).");
-}
-
 // A target larger than the sector numbers reach is opened up to the highest
 // one; the user is told once, when its main screen first shows.
 void TellSectorsBeyondReach() {
@@ -96,15 +80,16 @@ void OpenTarget() {
   if (FromCommandLine && TargetNamed) {
     sectors::OpenResult result = sectors::OpenTargetByName(CommandTargetAsTyped);
     if (result == sectors::OpenResult::NotFound) TargetNotFoundExit();
-    if (result != sectors::OpenResult::Opened) ReportCommandLineFailure(result);
+    if (result != sectors::OpenResult::Opened) ReportOpenFailure(result);
   }
   FromCommandLine = false;
   TargetNamed = false;
-  if (!sectors::TargetOpen()) AskForTarget();
+  if (!sectors::TargetOpen()) AskTarget();
 }
 
 void BeginEditing() {
-  TargetNamed = CommandArgCount == 2 || (CommandArgCount == 1 && CommandArg1 != "/B");
+  // Parameters after the second are ignored: three name a target as two do.
+  TargetNamed = CommandArgCount >= 2 || (CommandArgCount == 1 && CommandArg1 != "/B");
   OpenTarget();
   view::DrawMainFrame();
   sectors::ReadCurrentSector();

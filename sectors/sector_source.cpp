@@ -107,8 +107,10 @@ void CloseTarget() {
     platform::DosClose(TargetFile);
     TargetFile = platform::NoFile;
   }
-  // A drive holds no handle of the program's; its device or image is let go.
+  // A drive holds no handle of the program's; its device or image is let go,
+  // and no target is open afterwards (F5 then asks for the next one).
   if (DiskMode) platform::CloseDrives();
+  DiskMode = false;
 }
 
 uint16_t AbsoluteRead(uint8_t* buffer, int drive, int count, uint32_t sector) {

@@ -5,6 +5,7 @@
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
+#include "ui/screen_name.h"
 #include "ui/windows.h"
 #include "view/sector_view.h"
 
@@ -31,7 +32,8 @@ void DrawMainFrame() {
       1, 33, RoleAttr(RoleEvenMain),
       "[" + RoleEscape(RoleHeadingOdd) + " Dexlon 7.0 " + RoleEscape(RoleEvenMain) + "]");
   ui::FillAttr(2, 2, 1, 78, RoleAttr(RoleFilename));
-  ui::WriteAt(2, 5, RoleAttr(RoleFilename), DisplayName(sectors::TargetName) + " ");
+  // The name as the screen shows file names: UTF-8 as code page 437 glyphs.
+  ui::WriteAt(2, 5, RoleAttr(RoleFilename), DisplayName(ui::ScreenName(sectors::TargetName)) + " ");
   ui::WriteAt(2, 59, RoleAttr(RoleSectorDialog), "Mode:");
   ui::SetCursorShape(0);
   if (recovery::RecoveryOpen)

@@ -2,8 +2,6 @@
 // the quit question with every kind of answer, and what Shutdown restores.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <set>
 
 #include "app/app_state.h"
@@ -165,35 +163,15 @@ TEST_F(Startup, CommandTableHoldsEachKeyOnce) {
 
 namespace {
 
-// Until the start-up screen asks for a target, a start without one ends
-// with a line that says so (exit code 1); /I says the customization screen
-// is missing and ends normally.
-TEST_F(Startup, WithoutAUsableTargetTheShellIsToldWhy) {
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-    const char* says;
-  } cases[] = {
-      {{}, 1, "No target given"},
-      {{"/b"}, 1, "No target given"},
-      {{"/I", "ignored"}, 0, "customization screen"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.says);
-    testing_support::ResetProgramState();
-    platform::HeadlessHost h;
-    auto run = testing_support::RunProgram(h, c.args);
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, c.code);
-    ASSERT_EQ(run.consoleLines.size(), 1u);
-    EXPECT_NE(run.consoleLines[0].find(c.says), std::string::npos) << run.consoleLines[0];
-  }
-  std::string readOnly = PatternFile("ro.bin", 512);
-  chmod(readOnly.c_str(), 0444);
-  auto run = Run({readOnly});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.consoleLines,
-            (std::vector<std::string>{"Dexlon Error:  That is a Read-Only file!"}));
+// /I says the customization screen is missing and ends normally. (Starts
+// without a usable target are the start-up screen's: tests/app/start_screen_test.cpp.)
+TEST_F(Startup, CustomizationScreenAloneIsToldMissing) {
+  auto run = Run({"/I", "ignored"});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.consoleLines.size(), 1u);
+  EXPECT_NE(run.consoleLines[0].find("customization screen"), std::string::npos)
+      << run.consoleLines[0];
 }
 
 }  // namespace

@@ -16,31 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-screen() { tm capture-pane -p -t main; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen || true
-  exit 1
-}
-# Waits (at most about 5 s) until the screen holds the text.
-wait_for() {
-  for _ in $(seq 1 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.05
-  done
-  fail "no '$1' on the screen"
-}
-# Waits until row $1 of the screen holds the text $2. The terminal may show
-# a screen half-updated: every check waits for what it expects.
-wait_row() {
-  for _ in $(seq 1 100); do
-    [[ "$(screen | sed -n "$1p")" == *"$2"* ]] && return 0
-    sleep 0.05
-  done
-  fail "no '$2' on row $1"
-}
+source "$(dirname "$0")/tmux_session.sh"
 
 # 5 sectors: byte i is i mod 251, so every sector starts differently.
 python3 -c "import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(5 * 512)))" \

@@ -458,12 +458,20 @@ TEST_F(MainScreen, FloppyImageAsDriveA) {
   Run({"a:"});
 }
 
+// An unmapped letter is a drive DOS does not know: reported, then the
+// start-up prompt, where Esc leaves.
 TEST_F(MainScreen, UnmappedDriveLetterIsNoTarget) {
   testing_support::ScopedEnv drive("DEXLON_DRIVE_M", std::nullopt);
+  host.Check([] {
+        EXPECT_NE(HeadlessHost::Line(12).find("Invalid disk letter:  try again!"),
+                  std::string::npos);
+      })
+      .Pause(4000)
+      .Check([] { EXPECT_NE(HeadlessHost::Line(12).find("Enter file/disk ("), std::string::npos); })
+      .Key("Esc");
   auto run = Run({"M:"});
-  EXPECT_EQ(run.exitCode, 1);
-  ASSERT_EQ(run.consoleLines.size(), 1u);
-  EXPECT_NE(run.consoleLines[0].find("Invalid disk letter"), std::string::npos);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.consoleLines.empty());
 }
 
 }  // namespace
