@@ -94,6 +94,7 @@ void DrawScreen() {
 }
 
 struct Event {
+  int number = 0;  // counts every key and click, so two alike are told apart
   bool click = false;
   platform::KeyPress key{};
   int row = 0, col = 0;  // 1-based
@@ -103,16 +104,20 @@ struct Event {
 };
 
 std::string Describe(const Event& e) {
+  std::string number = Format("%4d  ", e.number);
   if (e.click)
-    return Format("Click  row %d  col %d  buttons %d  offset %d", e.row, e.col, e.buttons,
+    return number +
+           Format("Click  row %d  col %d  buttons %d  offset %d", e.row, e.col, e.buttons,
                   e.offset) +
            Format("  KeyCode %d", e.code);
-  return Format("Key    scan %02Xh  char %02Xh  KeyCode %d", e.key.scan, e.key.ascii, e.code) +
+  return number +
+         Format("Key    scan %02Xh  char %02Xh  KeyCode %d", e.key.scan, e.key.ascii, e.code) +
          "  " + platform::KeyPressName(e.key);
 }
 
 void DrawLog(const std::deque<std::string>& log) {
-  int row = LogFirstRow;
+  // Bottom-aligned: the newest entry is always on the last row.
+  int row = LogFirstRow + LogLines - static_cast<int>(log.size());
   for (const std::string& line : log) {
     ui::FillArea(row, 1, 1, 80, NormalAttr, ' ');
     ui::WriteAt(row, 2, NormalAttr, line.substr(0, 78));
@@ -121,23 +126,36 @@ void DrawLog(const std::deque<std::string>& log) {
 }
 
 // Waits for a key or a click and reads it the way the program's screens
-// do, having looked first at what the BIOS queue holds.
+// do, having looked first at what the BIOS queue or the driver holds.
 Event NextEvent() {
   ui::ClearHotZones();
   ui::SetHotZone(1, ZoneRow, ZoneCol, ZoneCol + static_cast<int>(ZoneLabel.size()) - 1, ZoneKey,
                  true);
   ui::MouseShow();
-  while (!ui::KeyWaiting() && !(ui::MouseEnabled && ui::MouseButtons != 0))
+  auto buttonDown = [] { return ui::MouseEnabled && ui::MouseButtons != 0; };
+  bool click = false;
+  for (;;) {
+    if (buttonDown()) {
+      click = true;
+      break;
+    }
+    if (ui::KeyWaiting()) break;
+    // Looking for a key may have brought a mouse report.
+    if (buttonDown()) {
+      click = true;
+      break;
+    }
     platform::WaitForInputOrTimeout(-1);
+  }
   Event e;
-  if (auto key = platform::BiosPeekKey()) {
-    e.key = *key;
-  } else {
+  if (click) {
     e.click = true;
     e.row = ui::MouseRow + 1;
     e.col = ui::MouseCol + 1;
     e.buttons = ui::MouseButtons;
     e.offset = ui::MouseOffset;
+  } else {
+    e.key = platform::BiosPeekKey().value_or(platform::KeyPress{});
   }
   e.code = ui::MouseEnabled ? ui::WaitInput() : ui::ReadKeyCode();
   ui::MouseHide();
@@ -152,8 +170,9 @@ void RunShowKeys() {
   DrawScreen();
   std::deque<std::string> log;
   bool lastWasEsc = false;
-  for (;;) {
+  for (int number = 1;; ++number) {
     Event e = NextEvent();
+    e.number = number % 10000;
     log.push_back(Describe(e));
     if (log.size() > LogLines) log.pop_front();
     DrawLog(log);

@@ -22,7 +22,6 @@
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/terminal_host_impl.h"
-#include "platform/terminal_mouse.h"
 #include "platform/terminfo_facts.h"
 
 namespace platform {
@@ -33,6 +32,10 @@ namespace {
 constexpr int EscapeDelayMs = 25;
 // Long work shows at most this often.
 constexpr auto PollPresentInterval = std::chrono::milliseconds(33);
+
+// xterm's mode 1002: motion is reported while a button is held.
+constexpr const char* MouseMotionOn = "\033[?1002h";
+constexpr const char* MouseMotionOff = "\033[?1002l";
 
 constexpr int FatalSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
@@ -46,6 +49,16 @@ volatile sig_atomic_t inFatalSignal = 0;
 char extrasOff[64];
 size_t extrasOffLength = 0;
 
+void WriteAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
 bool ValidCap(const char* cap) {
   return cap != nullptr && cap != reinterpret_cast<const char*>(-1);
 }
@@ -56,7 +69,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     TerminalHost::Impl* host = activeHost;
     if (host && host->phase == TerminalHost::Impl::Phase::Active) {
       host->phase = TerminalHost::Impl::Phase::Left;
-      if (extrasOffLength > 0) (void)!write(host->outputFd, extrasOff, extrasOffLength);
+      WriteAll(host->outputFd, extrasOff, extrasOffLength);
       endwin();
     }
   }
@@ -153,6 +166,7 @@ void TerminalHost::Impl::Activate() {
     phase = Phase::Active;
     shadowValid = false;
     cursorVisibility = cursorShape = -1;
+    if (mouseAvailable) ownOutput += MouseMotionOn;
     clearok(curscr, TRUE);
     return;
   }
@@ -161,6 +175,10 @@ void TerminalHost::Impl::Activate() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     tty = std::fopen("/dev/tty", "r+");
     if (tty) in = out = tty;
+  }
+  if (!isatty(fileno(in)) || !isatty(fileno(out))) {
+    WriteConsoleLine("Dexlon Error: no terminal to show the screen on.");
+    ExitProgram(1);
   }
   std::fflush(stdout);
   screen = newterm(nullptr, out, in);
@@ -193,8 +211,8 @@ void TerminalHost::Impl::Activate() {
     // Motion is reported while a button is held (xterm's mode 1002), so a
     // held button follows the pointer; free motion would wake the program
     // for nothing.
-    putp("\033[?1002h");
-    off += "\033[?1002l";
+    ownOutput += MouseMotionOn;
+    off += MouseMotionOff;
   }
   off += cursorResetCap;
   extrasOffLength = std::min(off.size(), sizeof extrasOff);
@@ -207,8 +225,15 @@ void TerminalHost::Impl::Activate() {
 void TerminalHost::Impl::Deactivate() {
   if (phase != Phase::Active) return;
   phase = Phase::Left;
-  if (extrasOffLength > 0) putp(std::string(extrasOff, extrasOffLength).c_str());
+  ownOutput.clear();
+  WriteAll(outputFd, extrasOff, extrasOffLength);
   endwin();
+}
+
+void TerminalHost::Impl::FlushOwnOutput() {
+  if (ownOutput.empty()) return;
+  WriteAll(outputFd, ownOutput.data(), ownOutput.size());
+  ownOutput.clear();
 }
 
 void TerminalHost::Leave() {
@@ -246,7 +271,8 @@ TerminalHost::Impl::Read TerminalHost::Impl::ReadItem(int waitMs, TerminalInput&
   // Readable, yet nothing came: the start of a character still on its way,
   // or the end of the terminal's input, which would be readable forever.
   int pending = 0;
-  if (ioctl(inputFd, FIONREAD, &pending) == 0 && pending == 0 && ++emptyReads >= 3) TerminalGone();
+  bool empty = ioctl(inputFd, FIONREAD, &pending) != 0 || pending == 0;
+  if (empty && ++emptyReads >= 3) TerminalGone();
   return Read::Interrupted;
 }
 
@@ -260,13 +286,16 @@ bool TerminalHost::Impl::HandleMouse() {
   MEVENT event{};
   if (getmouse(&event) != OK) return false;
   uint16_t before = MouseDriver.buttons;
-  MouseUpdate u = TranslateMouseEvent(before, event.bstate, event.y, event.x, top, left);
   if (tooSmall) {
     // Nothing to click on; only let go of a button held from before.
-    if (before == 0 || u.buttons != 0) return false;
+    if (before == 0) return false;
+    ReportMouse(0, MouseDriver.y / 8, MouseDriver.x / 8);
+    return true;
   }
-  if (!u.report) return false;
-  ReportMouse(u.buttons, u.row0, u.col0);
+  MouseUpdates u = TranslateMouseEvent(before, event.bstate, event.y, event.x, top, left);
+  if (!u.first.report) return false;
+  ReportMouse(u.first.buttons, u.first.row0, u.first.col0);
+  pendingRelease = u.second;
   return true;
 }
 
@@ -280,7 +309,7 @@ void TerminalHost::Impl::HandleWhileTooSmall(TerminalInput item) {
   }
 }
 
-bool TerminalHost::Impl::Pump(int timeoutMs) {
+bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
   auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   bool delivered = false;
   std::vector<KeyPress> keys;
@@ -290,6 +319,14 @@ bool TerminalHost::Impl::Pump(int timeoutMs) {
     for (KeyPress k : keys) PushKey(k);
     if (!keys.empty()) delivered = true;
   };
+  // The release of a click read in one piece waits for a call that waits:
+  // a program that polls for keys between looks at the buttons would
+  // otherwise never see them down.
+  if (pendingRelease.report && !justLooking) {
+    pendingRelease.report = false;
+    ReportMouse(pendingRelease.buttons, pendingRelease.row0, pendingRelease.col0);
+    return true;
+  }
   for (;;) {
     int wait = 0;
     if (decoder.escapePending) {
@@ -338,14 +375,14 @@ bool TerminalHost::Impl::Pump(int timeoutMs) {
 
 bool TerminalHost::WaitForInput(int timeoutMs) {
   impl_->Present();
-  return impl_->Pump(timeoutMs);
+  return impl_->Pump(timeoutMs, false);
 }
 
 void TerminalHost::PollInput() {
   Impl& s = *impl_;
   if (s.phase != Impl::Phase::Active || SteadyClock::now() - s.lastPresent >= PollPresentInterval)
     s.Present();
-  s.Pump(0);
+  s.Pump(0, true);
 }
 
 uint32_t TerminalHost::MillisecondsSinceMidnight() {

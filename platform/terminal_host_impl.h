@@ -12,6 +12,7 @@
 #include "platform/attribute_style.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_host.h"
+#include "platform/terminal_mouse.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -35,6 +36,11 @@ struct TerminalHost::Impl {
   int outputFd = 1;
   std::string cursorShapeCap;  // DECSCUSR, when terminfo names it (Ss)
   std::string cursorResetCap;  // Se
+  // Sequences of the host's own (button-motion mouse mode, cursor shape).
+  // They go straight to the terminal after ncurses has flushed its output,
+  // so they follow what ncurses sent (its mouse mode would undo ours).
+  std::string ownOutput;
+  void FlushOwnOutput();
 
   // Drawing.
   TerminalPalette colourPalette = TerminalPalette::Monochrome;
@@ -52,11 +58,15 @@ struct TerminalHost::Impl {
   // Input.
   KeyDecoder decoder;
   int emptyReads = 0;
+  MouseUpdate pendingRelease;  // the second half of a click, for the next call
 
   // terminal_host.cpp
   void Activate();
   void Deactivate();
-  bool Pump(int timeoutMs);
+  // Reads and delivers input, waiting up to timeoutMs (negative: no limit)
+  // for the first of it; justLooking: a poll, not a wait. True when something
+  // reached the key queue or the mouse driver.
+  bool Pump(int timeoutMs, bool justLooking);
 
   // terminal_screen.cpp
   void SetUpDrawing();

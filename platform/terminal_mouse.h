@@ -16,7 +16,13 @@ struct MouseUpdate {
 
 // buttonsBefore: the buttons the driver holds down now. bstate: ncurses'
 // event bits. y, x: the terminal cell. top, left: where the screen starts.
-MouseUpdate TranslateMouseEvent(uint16_t buttonsBefore, unsigned long bstate, int y, int x, int top,
-                                int left);
+// ncurses folds a press and a release that arrive together into one
+// "clicked" event; that gives two updates, the press and then the release,
+// for the driver to get one at a time.
+struct MouseUpdates {
+  MouseUpdate first, second;  // second.report is false unless a click
+};
+MouseUpdates TranslateMouseEvent(uint16_t buttonsBefore, unsigned long bstate, int y, int x,
+                                 int top, int left);
 
 }  // namespace platform

@@ -103,22 +103,19 @@ void TerminalHost::Impl::PaintMargin(int colour) {
 
 void TerminalHost::Impl::PaintNotice() {
   werase(stdscr);
-  std::string text = "Dexlon needs a terminal of at least 80 x 25 characters; this one is " +
-                     std::to_string(cols) + " x " + std::to_string(lines) +
-                     ". Enlarge it to go on, or press Ctrl-C to quit.";
-  // Word-wrapped to whatever width there is.
+  // Word-wrapped to whatever width there is; a size stays on one line.
+  std::vector<std::string> words = {"Dexlon", "needs",   "a",           "terminal", "of",  "at",
+                                    "least",  "80 x 25", "characters;", "this",     "one", "is"};
+  words.push_back(std::to_string(cols) + " x " + std::to_string(lines) + ".");
+  for (const char* w : {"Enlarge", "it", "to", "go", "on,", "or", "press", "Ctrl-C", "to", "quit."})
+    words.push_back(w);
   std::vector<std::string> rows(1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(start, end - start);
+  for (const std::string& word : words) {
     std::string& row = rows.back();
     if (!row.empty() && static_cast<int>(row.size() + 1 + word.size()) > cols)
       rows.push_back(word);
     else
       row += (row.empty() ? "" : " ") + word;
-    start = end + 1;
   }
   for (int y = 0; y < static_cast<int>(rows.size()) && y < lines; ++y)
     mvwaddnstr(stdscr, y, 0, rows[y].c_str(), cols);
@@ -126,6 +123,7 @@ void TerminalHost::Impl::PaintNotice() {
   cursorVisibility = 0;
   wnoutrefresh(stdscr);
   doupdate();
+  FlushOwnOutput();
 }
 
 void TerminalHost::Impl::PlaceCursor() {
@@ -142,7 +140,7 @@ void TerminalHost::Impl::PlaceCursor() {
   }
   int shape = block ? 1 : 3;  // DECSCUSR: blinking block, blinking underline
   if (visible && !cursorShapeCap.empty() && shape != cursorShape) {
-    putp(tiparm(cursorShapeCap.c_str(), shape));
+    ownOutput += tiparm(cursorShapeCap.c_str(), shape);
     cursorShape = shape;
   }
 }
@@ -181,6 +179,7 @@ void TerminalHost::Impl::Present() {
   PlaceCursor();
   wnoutrefresh(stdscr);
   doupdate();
+  FlushOwnOutput();
 }
 
 }  // namespace platform

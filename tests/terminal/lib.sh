@@ -1,0 +1,121 @@
+# Shared by the terminal tests: a private tmux server with one 80 x 25 pane
+# running a plain shell, and bounded waits on what the pane shows.
+# Usage from a test: source "$(dirname "$0")/lib.sh" "$1"
+set -u
+
+DEXLON=$(realpath "$1")
+SOCKET="dexlon-$(basename "$0" .sh)-$$"
+WORK=$(mktemp -d)
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+
+tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the pane shows:"
+  tm capture-pane -p -t main 2>/dev/null
+  exit 1
+}
+
+# start_shell TERM [columns rows] [extra environment...]: a shell without
+# any user configuration, with a prompt the tests can find.
+start_shell() {
+  local term=$1 cols=${2:-80} rows=${3:-25}
+  shift 3 2>/dev/null || shift $#
+  tm new-session -d -s main -x "$cols" -y "$rows" \
+    "env -i HOME=$WORK HISTFILE= PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $* PS1='$ ' bash --norc --noprofile"
+  tm set-option -t main -g status off
+  wait_for '$' || fail "no shell prompt"
+}
+
+screen_text() { tm capture-pane -p -t main; }
+
+# The pane's row n (1-based), as text.
+row() { tm capture-pane -p -t main -S $(($1 - 1)) -E $(($1 - 1)); }
+
+# wait_for TEXT [tries]: until the pane shows TEXT (50 ms a try, 10 s by default).
+wait_for() {
+  local text=$1 tries=${2:-200}
+  for ((i = 0; i < tries; i++)); do
+    screen_text | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_row N TEXT: until row N shows TEXT.
+wait_row() {
+  local n=$1 text=$2
+  for ((i = 0; i < 200; i++)); do
+    row "$n" | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+run_in_shell() {
+  tm send-keys -t main -l "$1"
+  tm send-keys -t main Enter
+}
+
+# Starts the diagnostic screen from the shell and waits for it.
+start_show_keys() {
+  EVENTS=0
+  run_in_shell "$DEXLON --show-keys"
+  wait_for "Dexlon --show-keys" || fail "the --show-keys screen did not appear"
+}
+
+# The log's newest line is the last row; every entry is numbered.
+LOG_ROW=25
+EVENTS=0
+
+# expect_event TEXT: the next entry shows TEXT.
+expect_event() {
+  EVENTS=$((EVENTS + 1))
+  local number
+  number=$(printf '%4d  ' "$EVENTS")
+  for ((i = 0; i < 200; i++)); do
+    local line
+    line=$(row $LOG_ROW)
+    if [[ "$line" == *"$number"* ]]; then
+      [[ "$line" == *"$1"* ]] && return 0
+      fail "entry $EVENTS: expected '$1', got '$line'"
+    fi
+    sleep 0.05
+  done
+  fail "entry $EVENTS ('$1') never came"
+}
+
+# press KEY TEXT: tmux sends the key, the log shows TEXT.
+press() {
+  tm send-keys -t main "$1"
+  expect_event "$2"
+}
+
+# Leaves the diagnostic screen by Esc twice; the first Esc is logged on its
+# own once the escape delay has passed.
+end_show_keys() {
+  tm send-keys -t main Escape
+  expect_event "KeyCode 27  Esc"
+  tm send-keys -t main Escape
+  wait_program_end || fail "Esc Esc did not end the program"
+}
+
+# Until the program has left the alternate screen (typing on at once would
+# join the last Esc with the next key as Alt).
+wait_program_end() {
+  for ((i = 0; i < 200; i++)); do
+    [ "$(tm display-message -p -t main '#{alternate_on}')" = 0 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# tmux's view of the pane: alternate screen, mouse reporting, cursor shown.
+pane_modes() { tm display-message -p -t main '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'; }
+
+# Ends the pane's session, so the next start_shell begins afresh.
+end_session() {
+  tm kill-session -t main
+  LOG_ROW=25
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Clicks sent as raw mouse reports, in the form the pane's terminfo names in
+# kmous: X10 (ESC [ M and three bytes) for tmux-256color and screen-256color,
+# SGR (ESC [ < b;x;y M/m) for xterm-256color. A press and its release sent
+# in one go must still reach the program as a click.
+source "$(dirname "$0")/lib.sh" "$1"
+
+x10() {  # x10 BUTTON COLUMN ROW (1-based, in the terminal)
+  printf '\e[M%b%b%b' "\\x$(printf %02x $((32 + $1)))" "\\x$(printf %02x $((32 + $2)))" \
+    "\\x$(printf %02x $((32 + $3)))"
+}
+x10_click() { tm send-keys -t main -l "$(x10 "$1" "$2" "$3")$(x10 3 "$2" "$3")"; }
+sgr_click() { tm send-keys -t main -l "$(printf '\e[<%d;%d;%dM\e[<%d;%d;%dm' "$1" "$2" "$3" "$1" "$2" "$3")"; }
+
+zone="Click  row 16  col 45  buttons 1  offset 2488  KeyCode 315"
+nowhere="Click  row 3  col 5  buttons 1  offset 328  KeyCode -1"
+right="Click  row 3  col 5  buttons 2  offset 328  KeyCode -2"
+
+for term in tmux-256color screen-256color; do
+  start_shell $term
+  start_show_keys
+  wait_for "Mouse: reported by the terminal" || fail "$term: no mouse"
+  x10_click 0 45 16
+  expect_event "$zone"
+  x10_click 0 5 3
+  expect_event "$nowhere"
+  x10_click 2 5 3
+  expect_event "$right"
+  end_show_keys
+  end_session
+done
+
+start_shell xterm-256color
+start_show_keys
+sgr_click 0 45 16
+expect_event "$zone"
+sgr_click 2 5 3
+expect_event "$right"
+end_show_keys
+end_session
+
+# A larger terminal shows the screen centred and translates the clicks.
+start_shell tmux-256color 100 31
+start_show_keys
+[[ "$(row 4)" == "           Dexlon --show-keys"* ]] || fail "the screen is not centred: '$(row 4)'"
+LOG_ROW=28
+x10_click 0 55 19
+expect_event "$zone"
+end_show_keys
+end_session
+
+# DEXLON_MOUSE=0 leaves the mouse to the terminal.
+start_shell tmux-256color 80 25 DEXLON_MOUSE=0
+start_show_keys
+wait_for "Mouse: none" || fail "DEXLON_MOUSE=0 still found a mouse"
+[ "$(tm display-message -p -t main '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting is on"
+end_show_keys
+echo "mouse: ok"
