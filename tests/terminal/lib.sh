@@ -9,6 +9,9 @@ WORK=$(mktemp -d)
 trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# One server for the whole test: it must outlive the sessions ended between
+# cases, or a new session could meet a server on its way out.
+tm start-server \; set-option -g exit-empty off
 
 fail() {
   echo "FAIL: $*"
@@ -63,6 +66,8 @@ start_show_keys() {
   EVENTS=0
   run_in_shell "$DEXLON --show-keys"
   wait_for "Dexlon --show-keys" || fail "the --show-keys screen did not appear"
+  # The first screen is complete when its last text has come.
+  wait_for "Last keys and clicks" || fail "the --show-keys screen stayed incomplete"
 }
 
 # The log's newest line is the last row; every entry is numbered.
@@ -74,12 +79,13 @@ expect_event() {
   EVENTS=$((EVENTS + 1))
   local number
   number=$(printf '%4d  ' "$EVENTS")
+  local line seen=0
   for ((i = 0; i < 200; i++)); do
-    local line
     line=$(row $LOG_ROW)
-    if [[ "$line" == *"$number"* ]]; then
+    if [[ "$line" == *" $number"* && "${line%%$number*}" =~ ^\ *$ ]]; then
       [[ "$line" == *"$1"* ]] && return 0
-      fail "entry $EVENTS: expected '$1', got '$line'"
+      # A capture may catch the row half drawn: look again a few times.
+      ((++seen >= 10)) && fail "entry $EVENTS: expected '$1', got '$line'"
     fi
     sleep 0.05
   done

@@ -10,8 +10,12 @@ cell() { tm capture-pane -pe -t main | perl "$here/cells.pl" "$@"; }
 # check_cell ROW COL EXPECTED: the look of one cell.
 check_cell() {
   local got
-  got=$(cell "$1,$2")
-  [ "$got" = "$3" ] || fail "$4: row $1 col $2 is \"$got\", expected \"$3\""
+  for ((try = 0; try < 10; try++)); do
+    got=$(cell "$1,$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.05
+  done
+  fail "$4: row $1 col $2 is \"$got\", expected \"$3\""
 }
 
 start_shell tmux-256color
