@@ -1,6 +1,5 @@
 #include "platform/keyboard.h"
 
-#include <cstddef>
 #include <deque>
 
 #include "platform/host.h"
@@ -8,13 +7,12 @@
 namespace platform {
 namespace {
 
-constexpr size_t QueueCapacity = 15;
 std::deque<KeyPress> queue;
 
 }  // namespace
 
 void PushKey(KeyPress key) {
-  if (queue.size() < QueueCapacity) queue.push_back(key);
+  if (queue.size() < static_cast<size_t>(KeyQueueCapacity)) queue.push_back(key);
 }
 
 KeyPress BiosReadKey() {

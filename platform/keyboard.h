@@ -13,8 +13,12 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
-// Host side: appends a key to the queue. A full queue (the BIOS held 15
-// keys) drops the key, as the PC did with a beep.
+// The BIOS queue holds 15 keys.
+constexpr int KeyQueueCapacity = 15;
+
+// Host side: appends a key to the queue. A full queue drops the key, as
+// the PC did with a beep; a host that may get more at once (a paste) keeps
+// them until there is room.
 void PushKey(KeyPress key);
 
 // BIOS keyboard service 00h: waits for a key and takes it.

@@ -136,7 +136,6 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   s.noColor = noColor && *noColor;
   TerminfoFacts facts = ReadTerminfoFacts();
   s.colours = facts.colours;
-  s.colourPairs = facts.colourPairs;
   s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) && !MouseTurnedOff();
   s.decoder.layout = LayoutForTerminal(s.term);
   activeHost = &s;
@@ -277,7 +276,9 @@ TerminalHost::Impl::Read TerminalHost::Impl::ReadItem(int waitMs, TerminalInput&
 }
 
 void TerminalHost::Impl::TerminalGone() {
-  // The terminal hung up: end as a hang-up ends a terminal program.
+  // The terminal hung up: end as a hang-up ends a terminal program, even
+  // where whoever started us ignores hang-ups.
+  Deactivate();
   raise(SIGHUP);
   std::_Exit(128 + SIGHUP);
 }
@@ -309,14 +310,34 @@ void TerminalHost::Impl::HandleWhileTooSmall(TerminalInput item) {
   }
 }
 
+void TerminalHost::Impl::DeliverKey(KeyPress key) {
+  // Far more than any paste, and still bounded.
+  constexpr size_t MaxHeldKeys = 65536;
+  if (heldKeys.empty() && QueuedKeys() < KeyQueueCapacity)
+    PushKey(key);
+  else if (heldKeys.size() < MaxHeldKeys)
+    heldKeys.push_back(key);
+}
+
+bool TerminalHost::Impl::MoveHeldKeys() {
+  bool moved = false;
+  while (!heldKeys.empty() && QueuedKeys() < KeyQueueCapacity) {
+    PushKey(heldKeys.front());
+    heldKeys.pop_front();
+    moved = true;
+  }
+  return moved;
+}
+
 bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
   auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-  bool delivered = false;
+  // Keys that waited for room come first; then whatever the terminal has.
+  bool delivered = MoveHeldKeys();
   std::vector<KeyPress> keys;
   auto flushEscape = [&] {
     keys.clear();
     DecodeEscapeTimeout(decoder, keys);
-    for (KeyPress k : keys) PushKey(k);
+    for (KeyPress k : keys) DeliverKey(k);
     if (!keys.empty()) delivered = true;
   };
   // The release of a click read in one piece waits for a call that waits:
@@ -368,7 +389,7 @@ bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
     }
     keys.clear();
     DecodeInput(decoder, item, keys);
-    for (KeyPress k : keys) PushKey(k);
+    for (KeyPress k : keys) DeliverKey(k);
     if (!keys.empty()) delivered = true;
   }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "platform/attribute_style.h"
@@ -23,7 +24,6 @@ struct TerminalHost::Impl {
   // The terminal's description, read at start.
   std::string term;
   int colours = 0;
-  int colourPairs = 0;
   bool noColor = false;
   bool mouseAvailable = false;
 
@@ -59,6 +59,8 @@ struct TerminalHost::Impl {
   KeyDecoder decoder;
   int emptyReads = 0;
   MouseUpdate pendingRelease;  // the second half of a click, for the next call
+  // Keys read while the BIOS queue was full (a paste), in order.
+  std::deque<KeyPress> heldKeys;
 
   // terminal_host.cpp
   void Activate();
@@ -79,6 +81,8 @@ struct TerminalHost::Impl {
   bool HandleMouse();
   void HandleWhileTooSmall(TerminalInput item);
   [[noreturn]] void TerminalGone();
+  void DeliverKey(KeyPress key);
+  bool MoveHeldKeys();
 
   void DrawCell(int row0, int col0, uint8_t ch, uint8_t attr, TerminalPalette palette);
   void PaintMargin(int colour);

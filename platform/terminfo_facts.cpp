@@ -14,7 +14,6 @@ TerminfoFacts ReadTerminfoFacts() {
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return facts;
   facts.found = true;
   facts.colours = tigetnum("colors");
-  facts.colourPairs = tigetnum("pairs");
   const char* kmous = tigetstr("kmous");
   facts.mouseReports = kmous != nullptr && kmous != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);

@@ -7,7 +7,6 @@ namespace platform {
 struct TerminfoFacts {
   bool found = false;  // TERM names an entry terminfo has
   int colours = 0;
-  int colourPairs = 0;
   bool mouseReports = false;  // kmous: the terminal sends mouse reports
 };
 

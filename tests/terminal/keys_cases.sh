@@ -53,6 +53,14 @@ check_keys() {
   tm send-keys -t main -l "€Z"
   expect_event "char 5Ah  KeyCode 90  'Z'"
 
+  # A paste brings far more than the BIOS queue's 15 keys at once: none is
+  # lost, and they come in order.
+  local text="The quick brown fox jumps over the lazy dog 0123456789"
+  tm send-keys -t main -l "$text"
+  EVENTS=$((EVENTS + ${#text} - 2))
+  expect_event "KeyCode 56  '8'"
+  expect_event "KeyCode 57  '9'"
+
   end_show_keys
   run_in_shell 'echo restored-$?'
   wait_for "restored-0" || fail "no exit code 0 in the shell after Esc Esc"

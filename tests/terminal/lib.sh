@@ -70,19 +70,25 @@ start_show_keys() {
   wait_for "Last keys and clicks" || fail "the --show-keys screen stayed incomplete"
 }
 
-# The log's newest line is the last row; every entry is numbered.
+# The log's newest line is the last row, the four before it older ones;
+# every entry is numbered.
 LOG_ROW=25
 EVENTS=0
+
+# log_entry N: the log line of entry N, if it is on screen.
+log_entry() {
+  local number
+  number=$(printf '%4d  ' "$1")
+  tm capture-pane -p -t main -S $((LOG_ROW - 5)) -E $((LOG_ROW - 1)) | grep -m1 -E "^ *$number" || true
+}
 
 # expect_event TEXT: the next entry shows TEXT.
 expect_event() {
   EVENTS=$((EVENTS + 1))
-  local number
-  number=$(printf '%4d  ' "$EVENTS")
   local line seen=0
   for ((i = 0; i < 200; i++)); do
-    line=$(row $LOG_ROW)
-    if [[ "$line" == *" $number"* && "${line%%$number*}" =~ ^\ *$ ]]; then
+    line=$(log_entry $EVENTS)
+    if [ -n "$line" ]; then
       [[ "$line" == *"$1"* ]] && return 0
       # A capture may catch the row half drawn: look again a few times.
       ((++seen >= 10)) && fail "entry $EVENTS: expected '$1', got '$line'"
