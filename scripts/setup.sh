@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux)
+# perl and python3: the terminal tests read screens and make fixtures with them.
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux perl
+  python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
