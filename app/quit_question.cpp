@@ -40,8 +40,10 @@ void InterruptionDialog(ui::KeyCode key) {
   ui::SetCursor(14, 37);
   ui::KeyCode answer = ui::ReadKeyCode();
   ui::SetCursorShape(0);
-  char c = static_cast<char>(answer & 0xFF);
-  if (c == 'y' || c == 'Y') QuitRequested = true;
+  // Only a typed Y answers yes. An extended key is 256 plus its scan code,
+  // and some of those have the low byte of a Y (Shift-F6 is 159h, Alt-2
+  // 179h): they must not quit.
+  if (answer == 'y' || answer == 'Y') QuitRequested = true;
   ui::CloseWindow();
 }
 

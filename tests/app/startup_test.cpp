@@ -99,7 +99,8 @@ TEST_F(Startup, AnyOtherAnswerLeavesTheScreenAsItWas) {
   std::string file = PatternFile("stay.bin", 1024);
   std::string before;
   host.Pause(5).Check([&] { before = HeadlessHost::ScreenText(); });
-  for (const char* answer : {"n", "N", "Esc", "Enter", "F9", "Space", "A-y"}) {
+  // Shift-F6 and Alt-2 carry the low byte of a Y in their KeyCodes.
+  for (const char* answer : {"n", "N", "Esc", "Enter", "F9", "Space", "A-y", "S-F6", "A-2"}) {
     host.Key("Esc").Key(answer).Pause(5).Check([&, answer] {
       EXPECT_EQ(HeadlessHost::ScreenText(), before) << answer;
       EXPECT_TRUE(platform::CursorHidden()) << answer;
