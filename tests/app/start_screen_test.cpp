@@ -42,14 +42,6 @@ class StartScreen : public EditorTest {
     EditorTest::TearDown();
   }
 
-  // Runs the program; every step of the script must have been reached, so
-  // no check is skipped by an early end.
-  testing_support::RunResult RunAll(const std::vector<std::string>& args) {
-    auto run = Run(args);
-    EXPECT_TRUE(host.ScriptDone()) << "the script was not used up";
-    return run;
-  }
-
   static std::string Field() { return Cells(12, 41, 34); }
   static bool PromptShown() { return Cells(12, 7, 17) == "Enter file/disk ("; }
   static bool Shows(int row, const std::string& text) {
@@ -91,7 +83,7 @@ TEST_F(StartScreen, IsDrawnExactly) {
         EXPECT_EQ(platform::Video.cursorCol, 40);
       })
       .Key("Esc");
-  auto run = RunAll({});
+  auto run = Run({});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.consoleLines.empty());
 }
@@ -113,7 +105,7 @@ TEST_F(StartScreen, MonochromeAloneShowsThePromptAtOnce) {
         EXPECT_EQ(ui::OpenWindowCount(), 0) << "no message";
       })
       .Key("Esc");
-  auto run = RunAll({"/B"});
+  auto run = Run({"/B"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.tones.empty());
 }
@@ -125,12 +117,12 @@ TEST_F(StartScreen, ATypedNameOpensItsMainScreen) {
     EXPECT_TRUE(Shows(2, "Sector:        0 of        3"));
   });
   host.Keys("Esc y");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 TEST_F(StartScreen, TheEscLabelEndsTheProgram) {
   host.Pause(5).Click(12, 25);
-  auto run = RunAll({});
+  auto run = Run({});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(HeadlessHost::Line(1), "") << "the screen is cleared";
 }
@@ -148,7 +140,7 @@ TEST_F(StartScreen, TheF10LabelShowsAndHidesTheEditingKeys) {
       .Pause(5)
       .Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0); })
       .Key("Esc");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 // F2, its label, and Enter on an empty field open the selector with *.*;
@@ -178,7 +170,7 @@ TEST_F(StartScreen, F2TheF2LabelAndAnEmptyFieldOpenTheSelector) {
   host.Click(12, 34).Pause(5).Check(selectorShown).Key("Esc").Pause(5).Check(promptAgain);
   host.Key("Enter").Pause(5).Check(selectorShown).Key("Esc").Pause(5).Check(promptAgain);
   host.Key("Esc");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 TEST_F(StartScreen, AWildcardNameIsTheSelectorsMask) {
@@ -202,7 +194,7 @@ TEST_F(StartScreen, AWildcardNameIsTheSelectorsMask) {
         EXPECT_EQ(ui::OpenWindowCount(), 0);
       })
       .Keys("Esc y");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
   EXPECT_EQ(fs::current_path(), fs::path(dir.path())) << "the selector went back";
 }
 
@@ -223,7 +215,7 @@ TEST_F(StartScreen, TheSelectorOpensAFileInASubdirectoryByItsWholeName) {
         EXPECT_NE(sectors::TargetFile, platform::NoFile);
       })
       .Keys("Esc y");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 // A name that is not ASCII is listed and framed as its code page 437 glyphs
@@ -237,7 +229,7 @@ TEST_F(StartScreen, ANonAsciiNameIsShownAsItsGlyphs) {
       .Pause(5)
       .Check([] { EXPECT_EQ(Cells(2, 5, 9), "CAFé.BIN "); })
       .Keys("Esc y");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 TEST_F(StartScreen, DriveLettersOpenDrivesAndBadLettersAreReported) {
@@ -275,7 +267,7 @@ TEST_F(StartScreen, DriveLettersOpenDrivesAndBadLettersAreReported) {
         EXPECT_TRUE(Shows(2, "A:"));
       })
       .Keys("Esc y");
-  auto run = RunAll({});
+  auto run = Run({});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(std::count(run.tones.begin(), run.tones.end(), BeepTone), 9) << "3 beeps each";
 }
@@ -296,7 +288,7 @@ TEST_F(StartScreen, AnUnreadableDriveShowsItsErrorFirst) {
       .Check([] { EXPECT_TRUE(Shows(12, "Invalid disk letter:  try again!")); })
       .Pause(MessageTime)
       .Key("Esc");
-  EXPECT_EQ(RunAll({}).exitCode, 0);
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 TEST_F(StartScreen, AMissingOrReadOnlyFileIsReportedAndItsNameKept) {
@@ -319,7 +311,7 @@ TEST_F(StartScreen, AMissingOrReadOnlyFileIsReportedAndItsNameKept) {
       .Pause(MessageTime)
       .Check([] { EXPECT_EQ(Field(), Padded("LOCKED.BIN")); })
       .Key("Esc");
-  auto run = RunAll({});
+  auto run = Run({});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.tones, std::vector<platform::ToneRecord>(6, BeepTone));
 }
@@ -340,7 +332,7 @@ TEST_F(StartScreen, AReadOnlyFileOnTheCommandLineIsReportedThenAskedFor) {
       .Pause(5)
       .Check([] { EXPECT_TRUE(Shows(2, "FREE.BIN")); })
       .Keys("Esc y");
-  EXPECT_EQ(RunAll({"locked.bin"}).exitCode, 0);
+  EXPECT_EQ(Run({"locked.bin"}).exitCode, 0);
 }
 
 // F5 closes the target and any recovery file before it asks; the prompt
@@ -377,7 +369,7 @@ TEST_F(StartScreen, F5ClosesTheTargetAndTheRecoveryFileAndAsksAgain) {
       .Pause(5)
       .Check([] { EXPECT_EQ(Field(), Padded("SECOND.BIN")); })
       .Key("Esc");
-  auto run = RunAll({"first.bin"});
+  auto run = Run({"first.bin"});
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -402,7 +394,7 @@ TEST_F(StartScreen, F5FromADriveAsksToo) {
         EXPECT_FALSE(sectors::DiskMode);
       })
       .Keys("Esc y");
-  EXPECT_EQ(RunAll({"A:"}).exitCode, 0);
+  EXPECT_EQ(Run({"A:"}).exitCode, 0);
 }
 
 // Names longer than the field: the selector's choice after F5 is proposed
@@ -421,7 +413,7 @@ TEST_F(StartScreen, ALongNameIsProposedWholeAfterF5) {
       .Pause(5)
       .Check([] { EXPECT_TRUE(Shows(2, "SECTOR-DUMP.BIN")); })
       .Keys("Esc y");
-  EXPECT_EQ(RunAll({file}).exitCode, 0);
+  EXPECT_EQ(Run({file}).exitCode, 0);
 }
 
 }  // namespace

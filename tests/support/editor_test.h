@@ -31,8 +31,12 @@ class EditorTest : public ::testing::Test {
     return path;
   }
 
+  // Runs the program. Every step of the script must have been reached, so a
+  // run that ends early cannot skip a check and pass.
   RunResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) {
-    return RunProgram(host, args, options);
+    RunResult run = RunProgram(host, args, options);
+    EXPECT_TRUE(host.ScriptDone()) << "the script was not used up";
+    return run;
   }
 
   TempDir dir;
