@@ -33,7 +33,9 @@ void TerminalHost::Impl::SetUpDrawing() {
       colourPalette = TerminalPalette::SixteenColours;
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), fg, bg);
-      for (int c = 0; c < 16; ++c) init_pair(static_cast<short>(MarginPairBase + c), 7, c);
+      // The margin pairs are indexed by PC colour, like the border register.
+      for (int c = 0; c < 16; ++c)
+        init_pair(static_cast<short>(MarginPairBase + c), 7, static_cast<short>(AnsiColour(c)));
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
       colourPalette = TerminalPalette::EightColours;
       for (int bg = 0; bg < 8; ++bg)
@@ -90,7 +92,7 @@ void TerminalHost::Impl::PaintMargin(int colour) {
   if (colour >= 0)
     pair = colourPalette == TerminalPalette::SixteenColours
                ? static_cast<short>(MarginPairBase + colour)
-               : static_cast<short>((colour & 7) * 8 + 7);
+               : static_cast<short>(AnsiColour(colour & 7) * 8 + 7);
   wchar_t blank[2] = {L' ', L'\0'};
   cchar_t cell;
   setcchar(&cell, blank, A_NORMAL, pair, nullptr);

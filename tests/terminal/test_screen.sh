@@ -5,7 +5,8 @@
 source "$(dirname "$0")/lib.sh" "$1"
 here=$(dirname "$0")
 
-cell() { tm capture-pane -pe -t main | perl "$here/cells.pl" "$@"; }
+# -N keeps trailing blanks: a row may end in cells of a colour.
+cell() { tm capture-pane -peN -t main | perl "$here/cells.pl" "$@"; }
 
 # check_cell ROW COL EXPECTED: the look of one cell.
 check_cell() {
@@ -64,6 +65,20 @@ check_cell 1 2 "fg 0 bg 7 'D'" "the title in 70"
 # cell's background inverted, its foreground black (70 becomes 00).
 check_cell 1 1 "fg 0 bg 0 ' '" "the mouse pointer"
 end_show_keys
+end_session
+
+# A larger terminal: the screen centred, the margin in the border colour
+# (the colour-select register, blue by default: the terminal's 4).
+head -c 2048 /dev/zero >"$WORK/four.bin"
+start_shell tmux-256color 100 31
+run_in_shell "$DEXLON $WORK/four.bin"
+wait_for "FOUR.BIN" || fail "the editor did not start on $WORK/four.bin"
+check_cell 1 1 "fg 7 bg 4 ' '" "the margin of a larger terminal"
+check_cell 31 100 "fg 7 bg 4 ' '" "the margin's far corner"
+tm send-keys -t main Escape
+wait_for "Quit Dexlon?" || fail "no quit question"
+tm send-keys -t main y
+wait_program_end || fail "the editor did not end"
 end_session
 
 # Eight colours (the Linux console): bright foregrounds are bold.
