@@ -148,11 +148,11 @@ std::optional<KeyPress> AltKey(FunctionKeyLayout layout, TerminalInput input) {
   switch (c) {
     case 0x08:
     case 0x7F:
-      return KeyPress{0x0E, 0x00};  // Alt-Backspace
+      return Named("A-BS");
     case 0x09:
-      return KeyPress{0xA5, 0x00};  // Alt-Tab
+      return Named("A-Tab");
     case 0x0D:
-      return KeyPress{0x1C, 0x00};  // Alt-Enter
+      return Named("A-Enter");
     case ' ':
       return KeyPress{0x39, 0x20};  // Alt-Space is a space
     default:
