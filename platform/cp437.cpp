@@ -59,6 +59,33 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  uint8_t lead = byte(i);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  int extra = (lead & 0xE0) == 0xC0   ? 1
+              : (lead & 0xF0) == 0xE0 ? 2
+              : (lead & 0xF8) == 0xF0 ? 3
+                                      : -1;
+  if (extra < 0) {
+    ++i;
+    return std::nullopt;
+  }
+  char32_t cp = lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
 std::string Cp437GlyphUtf8(uint8_t byte) {
   std::string s;
   AppendUtf8(s, Cp437ToUnicode(byte));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,5 +22,9 @@ std::string Cp437ToUtf8(const std::string& bytes);
 
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Decodes the UTF-8 character at s[i] and moves i past it. A byte that does
+// not start a well-formed sequence gives nullopt and is passed over alone.
+std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i);
 
 }  // namespace platform

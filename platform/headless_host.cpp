@@ -16,16 +16,6 @@ namespace {
 constexpr uint64_t MaxIdleAfterEndMs = 60ull * 60 * 1000;
 constexpr uint64_t MaxIdlePolls = 5'000'000;
 
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i++]);
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-  char32_t cp = c & (0x3F >> extra);
-  for (int k = 0; k < extra && i < s.size(); ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  return cp;
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost() = default;
@@ -50,8 +40,9 @@ HeadlessHost& HeadlessHost::Keys(std::string_view names) {
 
 HeadlessHost& HeadlessHost::Type(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
-    char32_t cp = DecodeUtf8(utf8, i);
-    if (auto byte = UnicodeToCp437(cp)) Raw(KeyPressForChar(*byte));
+    std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (!cp) continue;
+    if (auto byte = UnicodeToCp437(*cp)) Raw(KeyPressForChar(*byte));
   }
   return *this;
 }
