@@ -14,10 +14,6 @@
 namespace platform {
 namespace {
 
-bool IsTargetKind(mode_t mode) {
-  return S_ISREG(mode) || S_ISBLK(mode);
-}
-
 // Opens `path` without ever blocking (a FIFO, a device), then lets the
 // transfers block as usual.
 uint16_t OpenPath(const std::string& path, int flags, bool writing, FileHandle& handle) {
@@ -65,13 +61,13 @@ uint16_t DosOpenTarget(const std::string& name, FileHandle& handle) {
   // never even opened (opening some devices has effects of its own).
   struct stat status;
   if (stat(resolved.path.c_str(), &status) != 0) return DosCodeFromErrno(errno);
-  if (!IsTargetKind(status.st_mode)) return dos::FileNotFound;
+  if (!IsFileOrBlockDevice(status.st_mode)) return dos::FileNotFound;
   if (!WritePermitted(resolved.path, status)) return dos::AccessDenied;
   FileHandle opened = NoFile;
   uint16_t code = OpenPath(resolved.path, O_RDWR, true, opened);
   if (code != dos::Ok) return code;
   // The name may have been replaced between the check and the open.
-  if (fstat(opened, &status) != 0 || !IsTargetKind(status.st_mode)) {
+  if (fstat(opened, &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) {
     close(opened);
     return dos::FileNotFound;
   }

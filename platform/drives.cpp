@@ -39,10 +39,6 @@ void CloseDrive(Drive& drive) {
   drive = Drive{};
 }
 
-bool IsDriveKind(mode_t mode) {
-  return S_ISREG(mode) || S_ISBLK(mode);
-}
-
 // Opens the drive's device or image when it is first used (again, after a
 // failure: the medium may have arrived), read-write when that is allowed,
 // else read-only. Only images and block devices: anything else could hang.
@@ -53,7 +49,7 @@ Drive* OpenDrive(int drive) {
   if (entry.fd >= 0 && entry.path == *path) return &entry;
   CloseDrive(entry);
   struct stat status;
-  if (stat(path->c_str(), &status) != 0 || !IsDriveKind(status.st_mode)) return nullptr;
+  if (stat(path->c_str(), &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) return nullptr;
   bool writable = WritePermitted(*path, status);
   int fd = writable ? open(path->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
   if (fd < 0) {
@@ -61,7 +57,7 @@ Drive* OpenDrive(int drive) {
     fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   }
   if (fd < 0) return nullptr;
-  if (fstat(fd, &status) != 0 || !IsDriveKind(status.st_mode)) {
+  if (fstat(fd, &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) {
     close(fd);
     return nullptr;
   }

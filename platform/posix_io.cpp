@@ -45,6 +45,10 @@ bool WritePermitted(const std::string& path, const struct stat& status) {
   return access(path.c_str(), W_OK) == 0;
 }
 
+bool IsFileOrBlockDevice(mode_t mode) {
+  return S_ISREG(mode) || S_ISBLK(mode);
+}
+
 void ClearNonBlocking(int fd) {
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

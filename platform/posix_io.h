@@ -24,6 +24,10 @@ int WriteFully(int fd, const void* buffer, size_t count, off_t offset, size_t& w
 // included, as a DOS read-only file is; so is one access() says we may not write.
 bool WritePermitted(const std::string& path, const struct stat& status);
 
+// The kinds of file the editor and the drives may read as sectors: regular
+// files and block devices. Anything else (a FIFO, a terminal) could hang.
+bool IsFileOrBlockDevice(mode_t mode);
+
 // Opens are made non-blocking so that a FIFO or a device never stalls them;
 // the transfers that follow block as usual.
 void ClearNonBlocking(int fd);

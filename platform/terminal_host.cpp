@@ -20,6 +20,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/posix_io.h"
 #include "platform/system.h"
 #include "platform/terminal_host_impl.h"
 #include "platform/terminfo_facts.h"
@@ -95,7 +96,7 @@ void TakeFatalSignals() {
     signalTaken[sig] = true;
   }
   // A broken pipe (a printer command that ended) is a failed write.
-  signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipeSignal();
 }
 
 void GiveBackFatalSignals() {
