@@ -93,13 +93,16 @@ bool TargetOpen() {
 }
 
 OpenResult OpenTargetByName(const std::string& name) {
+  // The start-up prompt edits TargetName itself and passes it in: keep the
+  // name as typed before TargetName becomes its upper-cased form.
+  const std::string asGiven = name;
   CurrentSector = 0;
   DiskMode = false;
   SectorsBeyondReach = false;
   TargetSize = 0;
-  TargetName = UpperCased(name);
+  TargetName = UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
-  return OpenFile(name);
+  return OpenFile(asGiven);
 }
 
 void CloseTarget() {

@@ -120,6 +120,17 @@ TEST_F(StartScreen, ATypedNameOpensItsMainScreen) {
   EXPECT_EQ(Run({}).exitCode, 0);
 }
 
+TEST_F(StartScreen, ATypedNameOpensTheFileOfThatCase) {
+  // Two files whose names differ only in case: the one typed is opened.
+  PatternFile("disk.img", 2048);
+  PatternFile("DISK.IMG", 512);
+  host.Type("disk.img").Key("Enter").Pause(5).Check([] {
+    EXPECT_TRUE(Shows(2, "Sector:        0 of        3"));
+  });
+  host.Keys("Esc y");
+  EXPECT_EQ(Run({}).exitCode, 0);
+}
+
 TEST_F(StartScreen, TheEscLabelEndsTheProgram) {
   host.Pause(5).Click(12, 25);
   auto run = Run({});
