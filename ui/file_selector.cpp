@@ -20,6 +20,7 @@ constexpr uint8_t FileSearchAttr =
 const std::string AllFiles = "*.*";
 // The first 14 characters of "::  No Files!  ::": shown for an empty list.
 const std::string NoFilesLine = "::  No Files! ";
+constexpr size_t TitleCells = 20;
 
 struct DirEntry {
   std::string Name;      // its list line
@@ -156,14 +157,23 @@ void ReadDirectory(Selector& s) {
   CloseWindow();
 }
 
+// The directory and the mask as the screen shows names. A title longer than
+// 20 cells gives way to the mask alone; a mask longer than that (names here
+// are not held to eight and three characters) is cut so that the title
+// stays on the window's top edge, its last cell marked.
 std::string Title(const Selector& s) {
+  const std::string mask = ScreenName(s.fileMask);
   std::string title = ScreenName(CurrentDirectory());
   if (s.fileMask != AllFiles) {
     if (title.empty() || (title.back() != platform::PathSeparator && title.back() != ':'))
       title += platform::PathSeparator;
-    title += s.fileMask;
+    title += mask;
   }
-  if (title.size() > 20) title = s.fileMask;
+  if (title.size() > TitleCells) title = mask;
+  if (title.size() > TitleCells) {
+    title.resize(TitleCells);
+    title.back() = static_cast<char>(ListCutMark);
+  }
   return title;
 }
 

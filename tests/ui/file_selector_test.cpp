@@ -281,6 +281,25 @@ TEST_F(FileSelectorTest, TitleShowsTheDirectoryAndMaskWhenTheyFit) {
   }
 }
 
+// The mask in the title is shown as names are: code page 437 twins, and cut
+// (marked) where it would not fit on the window's top edge; the list still
+// uses the whole mask.
+TEST_F(FileSelectorTest, TitleShowsAMaskAsTheScreenShowsNames) {
+  MakeTree();
+  host_.Check([] {
+    EXPECT_NE(Cells(Row, 1, 80).find("[ CAF\x82* ]"), std::string::npos) << Line(Row);
+    EXPECT_EQ(ListLine(6), Padded("CAF\x82.TXT"));
+  });
+  Select("caf\xC3\xA9*", "Esc");
+  host_.Check([] {
+    EXPECT_NE(Cells(Row, 1, 80).find("[ A-VERY-LONG-FILE-NA\x10 ]"), std::string::npos)
+        << Line(Row);
+    EXPECT_EQ(Cells(Row, Col + 23, 80), std::string(80 - Col - 22, ' '));
+    EXPECT_EQ(ListLine(6), "A-VERY-LONG-F\x10");
+  });
+  Select("a-very-long-file-name-*.txt", "Esc");
+}
+
 // Ctrl-A .. Ctrl-L choose drives A: .. L:; here a drive letter names an image
 // or a device, not a tree, so the selector goes back to where it started.
 TEST_F(FileSelectorTest, DriveKeysGoBackToTheStartingDirectory) {
