@@ -293,6 +293,21 @@ Choice BrowseList(Selector& s) {
   }
 }
 
+// Changes to the chosen directory or drive. A listed directory is entered
+// by its name as found, even one that looks like a drive ("x:y" is a plain
+// name here); the No Files line names nothing to enter.
+bool EnterChoice(const Selector& s, const Choice& choice) {
+  switch (choice.kind) {
+    case Choice::Entry:
+      return platform::DosChangeDirectory(s.entries[choice.entry].FullName) == 0;
+    case Choice::Drive:
+      return EnterDirectory(std::string(1, static_cast<char>('A' + choice.entry)) + ":" +
+                            platform::PathSeparator);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string ListName(const std::string& name, bool isDir) {
@@ -335,12 +350,7 @@ std::string FileSelector(int row, int col, const std::string& mask, uint8_t attr
       result = dir + s.entries[choice.entry].FullName;
     } else if (choice.kind != Choice::Escape) {
       done = false;
-      std::string target = choice.kind == Choice::Entry ? s.entries[choice.entry].FullName
-                           : choice.kind == Choice::Drive
-                               ? std::string(1, static_cast<char>('A' + choice.entry)) + ":" +
-                                     platform::PathSeparator
-                               : NoFilesLine;
-      if (!EnterDirectory(target)) BackToStart(s);
+      if (!EnterChoice(s, choice)) BackToStart(s);
     }
     s.entries.clear();
     MouseHide();

@@ -281,6 +281,16 @@ TEST_F(FileSelectorTest, TitleShowsTheDirectoryAndMaskWhenTheyFit) {
   }
 }
 
+// A colon is a plain character in a Linux name: a directory called "x:docs"
+// is entered like any other, not taken for drive X:.
+TEST_F(FileSelectorTest, ADirectoryNamedLikeADriveIsEntered) {
+  fs::create_directory(root_ + "/x:docs");
+  Touch(root_ + "/x:docs/inside.txt");
+  fs::current_path(root_);
+  host_.Keys("Down Enter").Check([] { EXPECT_EQ(ListLine(2), Padded("INSIDE.TXT")); });
+  EXPECT_EQ(Select("*.*", "Down Enter"), root_ + "/x:docs/inside.txt");
+}
+
 // The mask in the title is shown as names are: code page 437 twins, and cut
 // (marked) where it would not fit on the window's top edge; the list still
 // uses the whole mask.
