@@ -26,7 +26,7 @@ struct DirEntry {
   std::string Name;      // its list line
   std::string FullName;  // the whole name as on disk: what is opened or entered
   bool IsDir = false;
-  int Index = 0;  // 1-based position in the list
+  // An entry's index in the list is its position in Selector::entries + 1.
 };
 
 struct Selector {
@@ -126,12 +126,7 @@ bool AnyFile(const platform::FindData&) {
 }
 
 void Append(Selector& s, const std::string& name, bool isDir) {
-  DirEntry e;
-  e.Name = ListName(name, isDir);
-  e.FullName = name;
-  e.IsDir = isDir;
-  e.Index = static_cast<int>(s.entries.size()) + 1;
-  s.entries.push_back(std::move(e));
+  s.entries.push_back(DirEntry{ListName(name, isDir), name, isDir});
 }
 
 template <typename Listed>
