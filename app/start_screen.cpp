@@ -4,6 +4,7 @@
 #include "config/colour_scheme.h"
 #include "sectors/sector_source.h"
 #include "ui/file_selector.h"
+#include "ui/key_codes.h"
 #include "ui/line_editor.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -33,9 +34,9 @@ const std::array<std::string, 6> StartLogo = {
 
 namespace {
 
-constexpr ui::KeyCode KeyEsc = 27;
-constexpr ui::KeyCode KeyF2 = 316;
-constexpr ui::KeyCode KeyF10 = 324;
+using ui::KeyEsc;
+using ui::KeyF10;
+using ui::KeyF2;
 
 // The prompt's field: 34 cells from column 41 of row 12. It holds names
 // longer than it shows (paths on this platform often are) and scrolls.

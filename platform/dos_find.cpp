@@ -57,8 +57,23 @@ bool IsRootDirectory(const std::string& directory) {
          here.st_dev == root.st_dev && here.st_ino == root.st_ino;
 }
 
+// Name order as the user sees names, upper-cased: letters compare without
+// their case, and only names equal but for case fall back to byte order.
+bool NameOrder(const std::string& a, const std::string& b) {
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  bool less =
+      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+      });
+  bool greater =
+      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [&](char x, char y) {
+        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+      });
+  return less || (!greater && a < b);
+}
+
 // The names of the directory: "." and ".." first (none at the root), then
-// the rest in byte order, so a listing never depends on the file system.
+// the rest in name order, so a listing never depends on the file system.
 bool ReadListing(const std::string& directory, Listing& names) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return false;
@@ -67,7 +82,7 @@ bool ReadListing(const std::string& directory, Listing& names) {
     if (!IsDotEntry(name)) names.push_back(name);
   }
   closedir(dir);
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), NameOrder);
   if (!IsRootDirectory(directory)) names.insert(names.begin(), {".", ".."});
   return true;
 }

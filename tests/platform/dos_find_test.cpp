@@ -51,24 +51,24 @@ constexpr int Arc = platform::AttrArchive;
 constexpr int Ro = platform::AttrReadOnly;
 constexpr int Hid = platform::AttrHidden;
 
-TEST_F(Listing, NormalFilesAlwaysMatchInNameOrder) {
+TEST_F(Listing, NormalFilesAlwaysMatchInNameOrderIgnoringCase) {
   // The file selector's search for files: read-only, system, archive.
   Found expected = {
-      {"C.TXT", Arc}, {"a.txt", Arc}, {"b.txt", Arc}, {"readme", Arc}, {"ro.txt", Ro}};
+      {"a.txt", Arc}, {"b.txt", Arc}, {"C.TXT", Arc}, {"readme", Arc}, {"ro.txt", Ro}};
   EXPECT_EQ(FindAll(dir / "*.*", 0x25), expected);
   EXPECT_EQ(FindAll(dir / "*.*", 0), expected);
 }
 
 TEST_F(Listing, DirectoriesAndHiddenEntriesOnlyWhenAsked) {
-  Found withDirs = {{".", Dir},     {"..", Dir},     {"C.TXT", Arc}, {"a.txt", Arc},
-                    {"b.txt", Arc}, {"readme", Arc}, {"ro.txt", Ro}, {"sub", Dir}};
+  Found withDirs = {{".", Dir},     {"..", Dir},     {"a.txt", Arc}, {"b.txt", Arc},
+                    {"C.TXT", Arc}, {"readme", Arc}, {"ro.txt", Ro}, {"sub", Dir}};
   EXPECT_EQ(FindAll(dir / "*.*", Dir), withDirs);
   Found everything = {{".", Dir},     {"..", Dir},    {".git", Dir | Hid}, {".hidden", Arc | Hid},
-                      {"C.TXT", Arc}, {"a.txt", Arc}, {"b.txt", Arc},      {"readme", Arc},
+                      {"a.txt", Arc}, {"b.txt", Arc}, {"C.TXT", Arc},      {"readme", Arc},
                       {"ro.txt", Ro}, {"sub", Dir}};
   EXPECT_EQ(FindAll(dir / "*.*", Dir | Hid), everything);
-  Found hiddenFiles = {{".hidden", Arc | Hid}, {"C.TXT", Arc},  {"a.txt", Arc},
-                       {"b.txt", Arc},         {"readme", Arc}, {"ro.txt", Ro}};
+  Found hiddenFiles = {{".hidden", Arc | Hid}, {"a.txt", Arc},  {"b.txt", Arc},
+                       {"C.TXT", Arc},         {"readme", Arc}, {"ro.txt", Ro}};
   EXPECT_EQ(FindAll(dir / "*.*", Hid), hiddenFiles);
 }
 
@@ -77,13 +77,13 @@ TEST_F(Listing, WildcardsMatchTheWholeNameIgnoringCase) {
     std::string mask;
     std::vector<std::string> names;
   } cases[] = {
-      {"*.TXT", {"C.TXT", "a.txt", "b.txt", "ro.txt"}},
-      {"?.txt", {"C.TXT", "a.txt", "b.txt"}},
+      {"*.TXT", {"a.txt", "b.txt", "C.TXT", "ro.txt"}},
+      {"?.txt", {"a.txt", "b.txt", "C.TXT"}},
       {"README", {"readme"}},
       {"README.*", {"readme"}},
       {"r*", {"readme", "ro.txt"}},
       {"*E*", {"readme"}},
-      {"*.t?t", {"C.TXT", "a.txt", "b.txt", "ro.txt"}},
+      {"*.t?t", {"a.txt", "b.txt", "C.TXT", "ro.txt"}},
       {"??", {}},
       {"*.xyz", {}},
   };
@@ -102,7 +102,7 @@ TEST_F(Listing, DirectoryPartIsResolvedLikeNames) {
   ASSERT_EQ(platform::DosFindFirst(dir / "SUB/*.txt", 0, find), dos::Ok);
   EXPECT_EQ(find.name, "Inner.TXT");
   EXPECT_EQ(find.size, 700);
-  Found subdirs = {{".", Dir}, {"..", Dir}, {"Inner.TXT", Arc}, {"deeper", Dir}};
+  Found subdirs = {{".", Dir}, {"..", Dir}, {"deeper", Dir}, {"Inner.TXT", Arc}};
   EXPECT_EQ(FindAll(dir / "Sub/*.*", Dir), subdirs);
   uint16_t code = 0;
   FindAll(dir / "nowhere/*.*", Dir, &code);

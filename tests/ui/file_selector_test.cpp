@@ -83,8 +83,8 @@ class FileSelectorTest : public PromptTest {
 };
 
 const std::vector<std::string> TreeList = {
-    Padded("<..>"),      "<A-VERY-LONG-\x10",   Padded("<ALPHA>"),   Padded("<BETA>"),
-    Padded("<EMPTY>"),   Padded("CAF\x82.TXT"), "A-VERY-LONG-F\x10", Padded("LOCKED.BIN"),
+    Padded("<..>"),      "<A-VERY-LONG-\x10", Padded("<ALPHA>"),     Padded("<BETA>"),
+    Padded("<EMPTY>"),   "A-VERY-LONG-F\x10", Padded("CAF\x82.TXT"), Padded("LOCKED.BIN"),
     Padded("NOTES.TXT"), Padded("README.MD"),
 };
 
@@ -141,8 +141,8 @@ TEST_F(FileSelectorTest, UpTheParentAndBack) {
 TEST_F(FileSelectorTest, ALongOrNonAsciiNameIsChosenWholeAndOpens) {
   MakeTree();
   const std::pair<const char*, std::string> choices[] = {
-      {"Down Down Down Down Down Down Enter", "a-very-long-file-name-report.txt"},
-      {"Down Down Down Down Down Enter", "Caf\xC3\xA9.txt"}};
+      {"Down Down Down Down Down Enter", "a-very-long-file-name-report.txt"},
+      {"Down Down Down Down Down Down Enter", "Caf\xC3\xA9.txt"}};
   for (const auto& [keys, name] : choices) {
     std::string path = Select("*.*", keys);
     EXPECT_EQ(path, root_ + "/" + name);
@@ -261,8 +261,8 @@ TEST_F(FileSelectorTest, AMaskWhoseDirectoryIsMissingStaysHereWithTheMask) {
   MakeTree();
   host_.Check([] {
     EXPECT_EQ(ListLine(5), Padded("<EMPTY>"));
-    EXPECT_EQ(ListLine(6), Padded("CAF\x82.TXT"));
-    EXPECT_EQ(ListLine(7), "A-VERY-LONG-F\x10");
+    EXPECT_EQ(ListLine(6), "A-VERY-LONG-F\x10");
+    EXPECT_EQ(ListLine(7), Padded("CAF\x82.TXT"));
     EXPECT_EQ(ListLine(8), Padded("NOTES.TXT"));
     EXPECT_EQ(ListLine(9), std::string(14, ' '));
   });
