@@ -142,6 +142,7 @@ void HeadlessHost::Advance(uint64_t milliseconds) {
 }
 
 bool HeadlessHost::DeliverDue() {
+  if (MoveHeldKeys(heldKeys_)) return true;
   while (!script_.empty()) {
     Step& s = script_.front();
     switch (s.kind) {
@@ -154,7 +155,7 @@ bool HeadlessHost::DeliverDue() {
         continue;
       }
       case Step::KeyStep:
-        PushKey(s.key);
+        DeliverOrHoldKey(heldKeys_, s.key);
         script_.pop_front();
         return true;
       case Step::MouseStep: {
@@ -195,7 +196,11 @@ bool HeadlessHost::WaitForInput(int timeoutMs) {
 void HeadlessHost::PollInput() {
   // A check is a point where the program is idle: it runs when the program
   // next blocks for input, never in the middle of a command that merely
-  // glances at the keyboard.
+  // glances at the keyboard. Keys waiting for room are no such point.
+  if (MoveHeldKeys(heldKeys_)) {
+    idlePolls_ = 0;
+    return;
+  }
   if (!script_.empty() && script_.front().kind == Step::CheckStep) {
     if (++idlePolls_ > MaxIdlePolls) throw ScriptEnded{};
     return;

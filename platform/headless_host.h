@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/held_keys.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 
@@ -30,7 +31,9 @@ class HeadlessHost : public Host {
   HeadlessHost();
 
   // The script. Events given without a pause between them arrive as
-  // type-ahead; one event is delivered each time the program looks.
+  // type-ahead; one event is delivered each time the program looks. Keys
+  // that find the BIOS queue full wait, in order, until it has room, as
+  // typed keys do on a terminal; mouse events after them still come.
   HeadlessHost& Key(std::string_view name);    // a named key, see KeyPressByName
   HeadlessHost& Keys(std::string_view names);  // names separated by blanks
   HeadlessHost& Type(std::string_view utf8);   // text; characters map to code page 437
@@ -55,7 +58,7 @@ class HeadlessHost : public Host {
   static uint8_t Char(int row, int col);
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
-  bool ScriptDone() const { return script_.empty(); }
+  bool ScriptDone() const { return script_.empty() && heldKeys_.keys.empty(); }
   int Presents() const { return presents_; }
   bool Left() const { return left_; }
 
@@ -84,6 +87,7 @@ class HeadlessHost : public Host {
   void Advance(uint64_t milliseconds);
 
   std::deque<Step> script_;
+  HeldKeys heldKeys_;  // scripted keys that found the queue full
   std::vector<ToneRecord> tones_;
   uint64_t clockMs_ = 12ull * 3600 * 1000;
   uint64_t idleAfterEndMs_ = 0;

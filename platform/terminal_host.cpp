@@ -311,34 +311,15 @@ void TerminalHost::Impl::HandleWhileTooSmall(TerminalInput item) {
   }
 }
 
-void TerminalHost::Impl::DeliverKey(KeyPress key) {
-  // Far more than any paste, and still bounded.
-  constexpr size_t MaxHeldKeys = 65536;
-  if (heldKeys.empty() && QueuedKeys() < KeyQueueCapacity)
-    PushKey(key);
-  else if (heldKeys.size() < MaxHeldKeys)
-    heldKeys.push_back(key);
-}
-
-bool TerminalHost::Impl::MoveHeldKeys() {
-  bool moved = false;
-  while (!heldKeys.empty() && QueuedKeys() < KeyQueueCapacity) {
-    PushKey(heldKeys.front());
-    heldKeys.pop_front();
-    moved = true;
-  }
-  return moved;
-}
-
 bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
   auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   // Keys that waited for room come first; then whatever the terminal has.
-  bool delivered = MoveHeldKeys();
+  bool delivered = MoveHeldKeys(heldKeys);
   std::vector<KeyPress> keys;
   auto flushEscape = [&] {
     keys.clear();
     DecodeEscapeTimeout(decoder, keys);
-    for (KeyPress k : keys) DeliverKey(k);
+    for (KeyPress k : keys) DeliverOrHoldKey(heldKeys, k);
     if (!keys.empty()) delivered = true;
   };
   // The release of a click read in one piece waits for a call that waits:
@@ -390,7 +371,7 @@ bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
     }
     keys.clear();
     DecodeInput(decoder, item, keys);
-    for (KeyPress k : keys) DeliverKey(k);
+    for (KeyPress k : keys) DeliverOrHoldKey(heldKeys, k);
     if (!keys.empty()) delivered = true;
   }
 }

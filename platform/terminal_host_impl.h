@@ -7,10 +7,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <string>
 
 #include "platform/attribute_style.h"
+#include "platform/held_keys.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_host.h"
 #include "platform/terminal_mouse.h"
@@ -60,7 +60,7 @@ struct TerminalHost::Impl {
   int emptyReads = 0;
   MouseUpdate pendingRelease;  // the second half of a click, for the next call
   // Keys read while the BIOS queue was full (a paste), in order.
-  std::deque<KeyPress> heldKeys;
+  HeldKeys heldKeys;
 
   // terminal_host.cpp
   void Activate();
@@ -81,8 +81,6 @@ struct TerminalHost::Impl {
   bool HandleMouse();
   void HandleWhileTooSmall(TerminalInput item);
   [[noreturn]] void TerminalGone();
-  void DeliverKey(KeyPress key);
-  bool MoveHeldKeys();
 
   void DrawCell(int row0, int col0, uint8_t ch, uint8_t attr, TerminalPalette palette);
   void PaintMargin(int colour);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 
@@ -36,6 +39,36 @@ TEST(HeadlessHost, ChecksRunOnlyWhenTheProgramBlocksForInput) {
   EXPECT_EQ(checks, 0);
   EXPECT_EQ(platform::BiosReadKey().ascii, 'b');
   EXPECT_EQ(checks, 1);
+  platform::SetHost(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// More keys than the BIOS queue holds, typed while the program waits for a
+// button's release and reads no keys: none is lost, the release still
+// comes, and the keys follow in the order typed.
+TEST(HeadlessHost, KeysBeyondAFullQueueWaitForRoomWhileTheMouseGoesOn) {
+  platform::HeadlessHost host;
+  platform::SetHost(&host);
+  platform::ResetKeyboard();
+  platform::InstallMouseDriver(true);
+  const std::string typed = "abcdefghijklmnopqrst";
+  host.Press(3, 5);
+  host.Type(typed);
+  host.Release(3, 5);
+  while (platform::MouseDriver.buttons == 0) platform::WaitForInputOrTimeout(-1);
+  while (platform::MouseDriver.buttons != 0) platform::WaitForInputOrTimeout(-1);
+  EXPECT_EQ(platform::QueuedKeys(), platform::KeyQueueCapacity);
+  EXPECT_FALSE(host.ScriptDone());  // five keys still wait for room
+  std::string read;
+  for (size_t i = 0; i < typed.size(); ++i)
+    read += static_cast<char>(platform::BiosReadKey().ascii);
+  EXPECT_EQ(read, typed);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_THROW(platform::BiosReadKey(), platform::ScriptEnded);
+  platform::InstallMouseDriver(false);
   platform::SetHost(nullptr);
 }
 
