@@ -123,6 +123,13 @@ wait_program_end() {
   return 1
 }
 
+# x10 BUTTON COLUMN ROW (1-based, in the terminal): a mouse report in the
+# X10 form, ESC [ M and three bytes; button 3 is the release.
+x10() {
+  printf '\e[M%b%b%b' "\\x$(printf %02x $((32 + $1)))" "\\x$(printf %02x $((32 + $2)))" \
+    "\\x$(printf %02x $((32 + $3)))"
+}
+
 # tmux's view of the pane: alternate screen, mouse reporting, cursor shown.
 pane_modes() { tm display-message -p -t main '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'; }
 

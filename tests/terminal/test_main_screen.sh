@@ -4,90 +4,76 @@
 # Shift-F7 and Alt-F7, click the F7 label, quit with Esc then y. The shell
 # is restored and the exit code is 0. Then a terminal of 80 x 24 gets the
 # size notice, and the screen once it is resized to 80 x 25.
-set -euo pipefail
-bin=$(realpath "$1")
-server=dexlon-main$$
-first_server=$server
-dir=$(mktemp -d)
-cleanup() {
-  tmux -L "$first_server" kill-server 2>/dev/null || true
-  tmux -L "$first_server-small" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/lib.sh" "$1"
 
 # 5 sectors: byte i is i mod 251, so every sector starts differently.
 python3 -c "import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(5 * 512)))" \
-  >"$dir/five.bin"
-: >"$dir/done"
+  >"$WORK/five.bin" || fail "could not make the file"
 
-tm new-session -d -s main -x 80 -y 25 "env -u TMUX TERM=tmux-256color bash --norc --noprofile"
-tm set-option -t main status off >/dev/null
-tm send-keys -t main "cd '$dir' && '$bin' five.bin; echo \"exit=\$?\" >done; echo restored-\$?" Enter
+# Runs the editor on the file in the pane's shell; `done` receives its exit
+# code, and the shell echoes a marker once it has the terminal back.
+start_editor() {
+  : >"$WORK/done"
+  run_in_shell "cd '$WORK' && '$DEXLON' five.bin; echo \"exit=\$?\" >done; echo restored-\$?"
+}
+quit_editor() {
+  tm send-keys -t main Escape
+  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
+  tm send-keys -t main y
+  wait_for "restored-0" || fail "the shell did not get the terminal back"
+  grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
+}
+expect_sector() {
+  wait_for "Sector:        $1 of        4" || fail "not at sector $1"
+}
 
-wait_for "FIVE.BIN"
-wait_for "Sector:        0 of        4"
-wait_for "(TOF)"
+start_shell tmux-256color
+start_editor
+wait_for "FIVE.BIN" || fail "no file name on the screen"
+expect_sector 0
+wait_for "(TOF)" || fail "no (TOF) at the first sector"
 
 tm send-keys -t main PgDn
-wait_for "Sector:        1 of        4"
+expect_sector 1
 tm send-keys -t main End
-wait_for "Sector:        4 of        4"
-wait_for "(EOF)"
+expect_sector 4
+wait_for "(EOF)" || fail "no (EOF) at the last sector"
 tm send-keys -t main PgUp
-wait_for "Sector:        3 of        4"
+expect_sector 3
 tm send-keys -t main Home
-wait_for "Sector:        0 of        4"
+expect_sector 0
 
 # Shift-F7: the numbers in hex; Alt-F7: byte 7Fh shows its glyph (offset
 # 127: row 8, the 8th character of the row).
 tm send-keys -t main S-F7
-wait_for "Sector: 00000000 of 00000004"
+wait_for "Sector: 00000000 of 00000004" || fail "Shift-F7 did not show the numbers in hex"
 tm send-keys -t main S-F7
-wait_for "Sector:        0 of        4"
-wait_row 8 "120·78797A7B7C7D7E7F"
-wait_row 8 "xyz{|}~."
+expect_sector 0
+wait_row 8 "120·78797A7B7C7D7E7F" || fail "row 8 does not show the bytes 78h to 7Fh"
+wait_row 8 "xyz{|}~." || fail "byte 7Fh is not shown as a dot"
 tm send-keys -t main M-F7
-wait_row 8 "xyz{|}~⌂"
+wait_row 8 "xyz{|}~⌂" || fail "Alt-F7 did not show byte 7Fh as its glyph"
 tm send-keys -t main M-F7
-wait_row 8 "xyz{|}~."
+wait_row 8 "xyz{|}~." || fail "a second Alt-F7 did not show byte 7Fh as a dot again"
 
 # A click on the F7 label (row 25, column 53) shows every byte as its glyph:
-# byte 01h at offset 1 becomes the smiley. X10 mouse report: press, release.
-click() {
-  local col=$1 row=$2
-  tm send-keys -t main -l "$(printf '\033[M%b%b%b' "\\0$(printf %o $((32 + 0)))" \
-    "\\0$(printf %o $((32 + col)))" "\\0$(printf %o $((32 + row)))")"
-  tm send-keys -t main -l "$(printf '\033[M%b%b%b' "\\0$(printf %o $((32 + 3)))" \
-    "\\0$(printf %o $((32 + col)))" "\\0$(printf %o $((32 + row)))")"
-}
-wait_row 3 " ........"
-click 53 25
-wait_row 3 " ☺☻♥♦"
+# byte 01h at offset 1 becomes the smiley. X10 mouse reports: press, then
+# release.
+wait_row 3 " ........" || fail "the control bytes are not shown as dots"
+tm send-keys -t main -l "$(x10 0 53 25)"
+tm send-keys -t main -l "$(x10 3 53 25)"
+wait_row 3 " ☺☻♥♦" || fail "a click on F7 did not show the control bytes as glyphs"
 
-tm send-keys -t main Escape
-wait_for "Quit Dexlon?"
-tm send-keys -t main y
-wait_for "restored-0"
-grep -qx "exit=0" "$dir/done" || fail "exit code: $(cat "$dir/done")"
-screen | grep -qF "Dexlon 7.0" && fail "the editor's screen is still shown"
+quit_editor
+screen_text | grep -qF "Dexlon 7.0" && fail "the editor's screen is still shown"
+end_session
 
 # 80 x 24: the notice, then the screen when the terminal grows to 80 x 25.
-# A server of its own: a new session on a server that is still going away
-# would find it gone.
-tm kill-server 2>/dev/null || true
-server=$server-small
-tm new-session -d -s main -x 80 -y 24 "env -u TMUX TERM=tmux-256color bash --norc --noprofile"
-tm set-option -t main status off >/dev/null
-tm send-keys -t main "cd '$dir' && '$bin' five.bin; echo \"exit=\$?\" >done; echo restored-\$?" Enter
-wait_for "80 x 25"
-screen | grep -qF "Sector:" && fail "the main screen is drawn on 80 x 24"
+start_shell tmux-256color 80 24
+start_editor
+wait_for "80 x 25" || fail "no notice at 80 x 24"
+screen_text | grep -qF "Sector:" && fail "the main screen is drawn on 80 x 24"
 tm resize-window -t main -x 80 -y 25
-wait_for "Sector:        0 of        4"
-tm send-keys -t main Escape
-wait_for "Quit Dexlon?"
-tm send-keys -t main y
-wait_for "restored-0"
+expect_sector 0
+quit_editor
 echo "main screen in tmux: ok"

@@ -5,10 +5,6 @@
 # in one go must still reach the program as a click.
 source "$(dirname "$0")/lib.sh" "$1"
 
-x10() {  # x10 BUTTON COLUMN ROW (1-based, in the terminal)
-  printf '\e[M%b%b%b' "\\x$(printf %02x $((32 + $1)))" "\\x$(printf %02x $((32 + $2)))" \
-    "\\x$(printf %02x $((32 + $3)))"
-}
 x10_click() { tm send-keys -t main -l "$(x10 "$1" "$2" "$3")$(x10 3 "$2" "$3")"; }
 sgr_click() { tm send-keys -t main -l "$(printf '\e[<%d;%d;%dM\e[<%d;%d;%dm' "$1" "$2" "$3" "$1" "$2" "$3")"; }
 
