@@ -6,6 +6,7 @@
 #include "config/config_block.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
+#include "platform/upper_case.h"
 #include "platform/video.h"
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
@@ -20,12 +21,6 @@
 
 namespace app {
 namespace {
-
-std::string UpperCased(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Puts back the colour-select register and the cursor, as every way out of
 // the program does.
@@ -67,8 +62,8 @@ void InitEditorState(const std::vector<std::string>& args) {
 
   CommandArgCount = static_cast<int>(args.size());
   CommandTargetAsTyped = args.size() > 0 ? args[0] : "";
-  CommandArg1 = UpperCased(CommandTargetAsTyped.substr(0, 255));
-  CommandArg2 = args.size() > 1 ? UpperCased(args[1].substr(0, 255)) : "";
+  CommandArg1 = platform::UpperCased(CommandTargetAsTyped.substr(0, 255));
+  CommandArg2 = args.size() > 1 ? platform::UpperCased(args[1].substr(0, 255)) : "";
 
   platform::DosGetCurrentDirectory(StartDirectory);
   config::ApplyColourScheme(!(CommandArg1 == "/B" || CommandArg2 == "/B"));

@@ -11,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/posix_io.h"
+#include "platform/upper_case.h"
 
 namespace platform {
 namespace {
@@ -25,7 +26,7 @@ bool WildcardMatch(const char* pattern, const char* name) {
     if (*pattern == '*') {
       starPattern = ++pattern;
       starName = name;
-    } else if (*pattern == '?' || (*pattern && FoldCase(*pattern) == FoldCase(*name))) {
+    } else if (*pattern == '?' || (*pattern && UpperCase(*pattern) == UpperCase(*name))) {
       ++pattern;
       ++name;
     } else if (starPattern) {
@@ -60,16 +61,12 @@ bool IsRootDirectory(const std::string& directory) {
 // Name order as the user sees names, upper-cased: letters compare without
 // their case, and only names equal but for case fall back to byte order.
 bool NameOrder(const std::string& a, const std::string& b) {
-  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-  bool less =
-      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
-      });
-  bool greater =
-      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [&](char x, char y) {
-        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
-      });
-  return less || (!greater && a < b);
+  auto upperLess = [](char x, char y) {
+    return static_cast<unsigned char>(UpperCase(x)) < static_cast<unsigned char>(UpperCase(y));
+  };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upperLess)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upperLess)) return false;
+  return a < b;
 }
 
 // The names of the directory: "." and ".." first (none at the root), then

@@ -8,6 +8,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/upper_case.h"
 
 namespace platform {
 namespace {
@@ -60,14 +61,10 @@ bool FindIgnoringCase(const std::string& directory, const std::string& name, std
 
 }  // namespace
 
-char FoldCase(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
   }
   return true;
 }

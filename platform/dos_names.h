@@ -20,6 +20,5 @@ ResolvedName ResolveName(const std::string& name);
 
 // ASCII case folding, the one DOS applies to names.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
-char FoldCase(char c);
 
 }  // namespace platform

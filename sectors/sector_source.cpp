@@ -4,6 +4,7 @@
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/system.h"
+#include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
 #include "ui/screen.h"
 #include "view/feedback.h"
@@ -26,12 +27,6 @@ int64_t TargetSize = 0;
 bool SectorsBeyondReach = false;
 
 namespace {
-
-std::string UpperCased(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // The highest sector number of a target of `count` sectors, as far as the
 // signed 32-bit sector numbers reach.
@@ -100,7 +95,7 @@ OpenResult OpenTargetByName(const std::string& name) {
   DiskMode = false;
   SectorsBeyondReach = false;
   TargetSize = 0;
-  TargetName = UpperCased(asGiven);
+  TargetName = platform::UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
   return OpenFile(asGiven);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/upper_case.h"
 #include "ui/key_codes.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -45,12 +46,6 @@ struct Choice {
   int entry = -1;
 };
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 std::string CurrentDirectory() {
   std::string dir;
   if (platform::DosGetCurrentDirectory(dir) != 0) dir.clear();
@@ -60,8 +55,8 @@ std::string CurrentDirectory() {
 // On this platform a drive letter names a disk image or a device, not a
 // directory tree, so a drive's root cannot be entered.
 bool NamesDrive(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' && UpperAscii(path.substr(0, 1)) >= "A" &&
-         UpperAscii(path.substr(0, 1)) <= "Z";
+  return path.size() >= 2 && path[1] == ':' && platform::UpperCased(path.substr(0, 1)) >= "A" &&
+         platform::UpperCased(path.substr(0, 1)) <= "Z";
 }
 
 bool EnterDirectory(const std::string& path) {
@@ -87,7 +82,7 @@ void ApplyMask(Selector& s, const std::string& mask) {
     dir = mask.substr(0, 2);
     pattern = mask.substr(2);
   }
-  s.fileMask = pattern.empty() ? AllFiles : UpperAscii(pattern);
+  s.fileMask = pattern.empty() ? AllFiles : platform::UpperCased(pattern);
   if (!dir.empty()) EnterDirectory(dir);
 }
 

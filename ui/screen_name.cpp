@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/upper_case.h"
 
 namespace ui {
 namespace {
@@ -19,8 +20,7 @@ std::string ScreenName(const std::string& name) {
     std::optional<uint8_t> glyph;
     if (cp && *cp >= 0x20 && *cp != 0x7F) glyph = platform::UnicodeToCp437(*cp);
     char c = glyph ? static_cast<char>(*glyph) : Placeholder;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    shown += c;
+    shown += platform::UpperCase(c);
   }
   return shown;
 }
