@@ -17,7 +17,7 @@ namespace {
 // Opens `path` without ever blocking (a FIFO, a device), then lets the
 // transfers block as usual.
 uint16_t OpenPath(const std::string& path, int flags, bool writing, FileHandle& handle) {
-  IgnoreBrokenPipeSignal();
+  IgnoreWriteKillingSignals();
   int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return DosCodeFromErrno(errno, writing);
   ClearNonBlocking(fd);

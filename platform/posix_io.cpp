@@ -54,10 +54,11 @@ void ClearNonBlocking(int fd) {
   if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-void IgnoreBrokenPipeSignal() {
+void IgnoreWriteKillingSignals() {
   static bool done = false;
   if (done) return;
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   done = true;
 }
 

@@ -1,6 +1,6 @@
 // Small POSIX helpers shared by the file, drive and printer services:
 // complete transfers that survive interrupted and partial calls, the
-// read-only rule and the broken-pipe setting. Internal to platform/.
+// read-only rule and the signals that would kill a failed write. Internal to platform/.
 #pragma once
 
 #include <sys/stat.h>
@@ -32,9 +32,10 @@ bool IsFileOrBlockDevice(mode_t mode);
 // the transfers that follow block as usual.
 void ClearNonBlocking(int fd);
 
-// A write to a pipe whose reader is gone must be a failed write (EPIPE),
-// never the end of the program. Idempotent.
-void IgnoreBrokenPipeSignal();
+// A write to a pipe whose reader is gone (EPIPE), or past the file-size
+// limit (EFBIG), must be a failed write, never the end of the program with
+// the terminal left in full-screen mode. Idempotent.
+void IgnoreWriteKillingSignals();
 
 // The size of an open regular file or block device (by seeking to its end,
 // the file position is kept); -1 with errno set when it cannot be told.

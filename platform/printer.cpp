@@ -51,7 +51,7 @@ uint16_t OpenPrinterPath(const std::string& path) {
 
 // The command runs under /bin/sh, reading the printed bytes on its standard
 // input. Its output would land on the full screen, so it goes nowhere; and
-// it gets the default SIGPIPE back, which this program ignores.
+// it gets the default SIGPIPE and SIGXFSZ back, which this program ignores.
 uint16_t StartPrinterCommand(const std::string& text) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return DosCodeFromErrno(errno, true);
@@ -65,6 +65,7 @@ uint16_t StartPrinterCommand(const std::string& text) {
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   char shell[] = "/bin/sh";
@@ -102,7 +103,7 @@ void PrinterSetStartDirectory(const std::string& directory) {
 
 uint16_t PrinterOpen() {
   if (PrinterIsOpen()) return dos::Ok;
-  IgnoreBrokenPipeSignal();
+  IgnoreWriteKillingSignals();
   std::string setting = PrinterSetting();
   if (setting[0] == '|') return StartPrinterCommand(setting.substr(1));
   return OpenPrinterPath(setting);

@@ -95,8 +95,9 @@ void TakeFatalSignals() {
     sigaction(sig, &action, &previousAction[sig]);
     signalTaken[sig] = true;
   }
-  // A broken pipe (a printer command that ended) is a failed write.
-  IgnoreBrokenPipeSignal();
+  // A broken pipe (a printer command that ended) or a write past the file-size
+  // limit is a failed write.
+  IgnoreWriteKillingSignals();
 }
 
 void GiveBackFatalSignals() {
