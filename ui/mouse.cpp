@@ -78,6 +78,7 @@ void ResetMouseState() {
   MouseOffset = 65535;
   ClearHotZones();
   WaitRelease = true;
+  RepeatPending = false;
 }
 
 }  // namespace ui

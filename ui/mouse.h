@@ -28,6 +28,9 @@ extern uint8_t MouseCol;
 extern uint8_t MouseRow;
 extern uint16_t MouseOffset;
 extern bool WaitRelease;
+// The last WaitInput gave a click on a zone that repeats while held: the
+// next one pauses first.
+extern bool RepeatPending;
 
 // The cell offset of (row, col), 1-based: the measure of zones and MouseOffset.
 constexpr uint16_t CellOffset(int row, int col) {

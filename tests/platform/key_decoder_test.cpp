@@ -195,7 +195,7 @@ TEST(KeyDecoder, EscapeJoinsTheNextKeyAsAlt) {
       {"Alt-Home", {Ch(27), Fn(KEY_HOME)}, Show(*platform::KeyPressByName("A-Home"))},
       {"Esc then Ctrl-F7", {Ch(27), Fn(KEY_F(31))}, "01/1B Esc, " + ShowName("C-F7")},
       {"Esc then Ctrl-A", {Ch(27), Ch(1)}, "01/1B Esc, " + ShowName("C-a")},
-      {"Esc then e acute", {Ch(27), Ch(0xE9)}, "01/1B Esc, 00/82 char 82h"},
+      {"Esc then e acute", {Ch(27), Ch(0xC3), Ch(0xA9)}, "01/1B Esc, 00/82 char 82h"},
       {"Esc Esc", {Ch(27), Ch(27), Timeout()}, "01/1B Esc, 01/1B Esc"},
       {"Esc Esc x", {Ch(27), Ch(27), Ch('x')}, "01/1B Esc, 2D/00 A-X"},
       {"a delay without Esc", {Ch('a'), Timeout()}, "1E/61 'a'"},

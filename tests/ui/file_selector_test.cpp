@@ -434,7 +434,8 @@ TEST_F(FileSelectorMouseTest, ArrowsStepTheTrackEndsJump) {
 
 TEST_F(FileSelectorMouseTest, AHeldArrowRepeatsAndTheRightButtonPages) {
   // Held on the down arrow with the right button: whole pages, not lines.
-  host_.Press(Row + ListHeight, Col, 2).Pause(150).Check([] {
+  // The first step comes with the press, the next one 100 ms later.
+  host_.Press(Row + ListHeight, Col, 2).Pause(50).Check([] {
     EXPECT_EQ(ListLine(1), Entry(19)) << "a page down";
   });
   host_.Release(Row + ListHeight, Col).Pause(300).Key("End");
