@@ -113,11 +113,13 @@ end_show_keys() {
   wait_program_end || fail "Esc Esc did not end the program"
 }
 
-# Until the program has left the alternate screen (typing on at once would
-# join the last Esc with the next key as Alt).
+# Until the shell runs in the pane again and the alternate screen is gone
+# (typing on at once would join the last Esc with the next key as Alt). A
+# terminal without an alternate screen (linux, vt100) never shows one.
 wait_program_end() {
   for ((i = 0; i < 200; i++)); do
-    [ "$(tm display-message -p -t main '#{alternate_on}')" = 0 ] && return 0
+    [ "$(tm display-message -p -t main '#{pane_current_command} #{alternate_on}')" = "bash 0" ] &&
+      return 0
     sleep 0.05
   done
   return 1
