@@ -1,7 +1,11 @@
 #include "tests/support/fixtures.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +62,33 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 int Run(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void RunInChild(const std::function<void()>& body, bool unprivileged,
+                std::optional<uint64_t> fileSizeLimitBytes) {
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t Nobody = 65534;
+    if (unprivileged && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(3);
+    }
+    if (fileSizeLimitBytes) {
+      struct rlimit limit {
+        *fileSizeLimitBytes, *fileSizeLimitBytes
+      };
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);
+    }
+    body();
+    fflush(nullptr);
+    // _exit: the child must not run the parent's exit handlers a second time.
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed (see above)";
 }
 
 void MakeFatImage(const std::string& path, unsigned kilobytes, int fatBits) {
