@@ -317,7 +317,13 @@ TEST_F(CustomizeFiles, ADirectoryTheUserMayNotWriteIsRefused) {
     const char* directory;
     fs::perms mode;
     bool opens;
-  } cases[] = {{"open", fs::perms(0777), true}, {"locked", fs::perms(0555), false}};
+  } cases[] = {
+      {"open", fs::perms(0777), true},
+      {"locked", fs::perms(0555), false},
+      // In a sticky directory (as /tmp is) only the owner of a file may
+      // replace it: the user's own file opens, another's (root's) does not.
+      {"sticky", fs::perms(01777), geteuid() != 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.directory);
     std::string sub = dir / c.directory;
