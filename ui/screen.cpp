@@ -8,12 +8,11 @@
 
 namespace ui {
 
-uint8_t VideoMode = platform::ColourVideoMode;
-bool MonoDisplay = false;
-uint16_t StartCursorLines = 0x0607;
-uint8_t DosMajorVersion = 0;
-uint8_t CurrentAttr = 0x07;
-Rect TextWindow{1, 1, platform::ScreenCols, platform::ScreenRows};
+TextScreenState TextScreen;
+
+static_assert(TextScreenState{}.VideoMode == platform::ColourVideoMode);
+static_assert(TextScreenState{}.TextWindow ==
+              Rect{1, 1, platform::ScreenCols, platform::ScreenRows});
 
 namespace {
 
