@@ -120,6 +120,12 @@ void NextLine(int& row, int& col) {
 
 }  // namespace
 
+std::string PlainCells(std::string text) {
+  for (char& ch : text)
+    if (static_cast<uint8_t>(ch) == AttrEscapeByte) ch = ' ';
+  return text;
+}
+
 std::string AttrEscape(uint8_t attr) {
   return std::string{static_cast<char>(AttrEscapeByte), static_cast<char>(attr)};
 }

@@ -16,6 +16,12 @@ constexpr uint8_t AttrEscapeByte = 0xFF;
 // An AttrEscape as a string, for splicing into texts.
 std::string AttrEscape(uint8_t attr);
 
+// Text from outside the program (a name, a pattern, bytes of a target) made
+// safe to splice into a string for WriteMarked: the escape byte becomes a
+// blank, whose glyph its own (a no-break space) looks like, so nothing from
+// outside can switch an attribute or swallow the cell after it.
+std::string PlainCells(std::string text);
+
 // Signed 16-bit key value: a character code, 256 + scan code for an extended
 // key, 0 for Ctrl-Break, minus the buttons for a click on no hot zone.
 using KeyCode = int16_t;
