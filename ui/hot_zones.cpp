@@ -6,9 +6,6 @@
 
 namespace ui {
 
-std::array<HotZone, HotZoneCount> HotZones{};
-bool WaitRelease = true;
-
 namespace {
 
 // A held button on a zone that does not wait for the release repeats at

@@ -10,10 +10,10 @@
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/printer.h"
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
-#include "ui/line_editor.h"
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
@@ -25,10 +25,10 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ResetKeyboard();
   platform::ClearConsoleLines();
   platform::SetHeapLimitForTests(std::nullopt);
+  platform::ResetPrinter();
   sectors::ResetSectors();
   platform::CloseDrives();
-  ui::ResetToolkit();
-  ui::ResetLineEditor();
+  ui::ResetToolkit();  // the line editor and the mouse with it
   config::ResetConfig();
   config::ResetColourScheme();
   config::ResetCustomize();
