@@ -27,9 +27,9 @@ void DrawKeyBar() {
   const std::string& normal = RoleEscape(RoleHelpNormal);
   const std::string& bright = RoleEscape(RoleHelpBright);
   ui::WriteMarkedCentred(25, RoleAttr(RoleHelpNormal),
-                         "[ " + bright + "Esc" + normal + ":Done  " + bright + "F3" + normal +
-                             ":Monochrome  " + bright + "F4" + normal + ":Color  " + bright + "F5" +
-                             normal + ":Read current settings ]");
+                         KeyBarStart + bright + "Esc" + normal + KeyBarDone + bright + "F3" +
+                             normal + KeyBarMonochrome + bright + "F4" + normal + KeyBarColour +
+                             bright + "F5" + normal + KeyBarRead);
 }
 
 enum class Choice { Save, Quit, Back };

@@ -10,6 +10,13 @@ constexpr const char* ProposedExecutableName = "DEXLON70.EXE";
 constexpr const char* CannotOpenBefore = " Cannot find or open ";
 constexpr const char* CannotOpenAfter = " - try again! ";
 
+// The key bar, its key names in one colour and the rest in another.
+constexpr const char* KeyBarStart = "[ ";
+constexpr const char* KeyBarDone = ":Done  ";
+constexpr const char* KeyBarMonochrome = ":Monochrome  ";
+constexpr const char* KeyBarColour = ":Color  ";
+constexpr const char* KeyBarRead = ":Read current settings ]";
+
 constexpr const char* YesText = "Yes";
 constexpr const char* NoText = "No ";
 
