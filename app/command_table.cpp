@@ -4,30 +4,41 @@
 
 #include "app/quit_question.h"
 #include "app/start_screen.h"
+#include "config/customize_screen.h"
 #include "sectors/sector_source.h"
 #include "view/colour_mode.h"
+#include "view/current_sector.h"
 #include "view/sector_view.h"
+#include "view/status_line.h"
 
 namespace app {
 namespace {
 
+// The customization screen always returns to the main screen in colour.
+void ConfigureThisCopy() {
+  config::CustomizeScreen();
+  view::SetColourMode(true);
+  view::DrawStatusLine();
+}
+
 const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
-    {9, "Tab", sectors::GoNextSector},
+    {9, "Tab", view::GoNextSector},
+    {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
-    {271, "Shift-Tab", sectors::GoPreviousSector},
+    {271, "Shift-Tab", view::GoPreviousSector},
     {319, "F5", NewTarget},
     {321, "F7", view::ToggleShowAll},
     {323, "F9", [] { InterruptionDialog(323); }},
-    {327, "Home", sectors::GoFirstSector},
-    {328, "Up", sectors::GoPreviousSector},
-    {329, "PgUp", sectors::GoPreviousSector},
-    {331, "Left", sectors::GoPreviousSector},
-    {333, "Right", sectors::GoNextSector},
-    {335, "End", sectors::GoLastSector},
-    {336, "Down", sectors::GoNextSector},
-    {337, "PgDn", sectors::GoNextSector},
+    {327, "Home", view::GoFirstSector},
+    {328, "Up", view::GoPreviousSector},
+    {329, "PgUp", view::GoPreviousSector},
+    {331, "Left", view::GoPreviousSector},
+    {333, "Right", view::GoNextSector},
+    {335, "End", view::GoLastSector},
+    {336, "Down", view::GoNextSector},
+    {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
     {346, "Shift-F7", view::ToggleHexValues},

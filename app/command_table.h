@@ -1,5 +1,5 @@
 // The one table from KeyCode to command: a key's command is found in one
-// step, and every command a Part adds is bound here.
+// step, and every command of every subsystem is bound here.
 #pragma once
 
 #include "ui/screen.h"

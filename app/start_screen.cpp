@@ -9,6 +9,7 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/key_bars.h"
 #include "view/sector_view.h"
@@ -76,10 +77,12 @@ bool HasWildcard(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;
 }
 
-// Reads a name into TargetName: typed, or chosen with the file selector (F2,
-// an empty field, or a name with wildcards, which becomes the mask).
+// Reads a name: typed, or chosen with the file selector (F2, an empty field,
+// or a name with wildcards, which becomes the mask). The field holds the
+// name in the case it was typed, also after a failed open: upper-cased, it
+// could name another file of the same letters.
 void ReadTargetName() {
-  std::string& name = sectors::TargetName;
+  std::string& name = sectors::TargetNameAsGiven;
   do {
     ui::KeyCode key = 0;
     ui::InputFieldScrolled(FieldRow, FieldCol, FieldWidth, NameCapacity, Role(config::RoleFilename),
@@ -102,7 +105,7 @@ void AskTarget() {
   do {
     DrawStartScreen();
     ReadTargetName();
-    result = sectors::OpenTargetByName(sectors::TargetName);
+    result = sectors::OpenTargetByName(sectors::TargetNameAsGiven);
     if (result != sectors::OpenResult::Opened) ReportOpenFailure(result);
   } while (result != sectors::OpenResult::Opened);
   ui::ClearHotZones();
@@ -129,7 +132,7 @@ void ReportOpenFailure(sectors::OpenResult result) {
 void NewTarget() {
   BeginEditing();
   view::DrawReadKeyBar();
-  sectors::ReadCurrentSector();
+  view::ReadCurrentSector();
   view::DrawSector();
 }
 

@@ -12,6 +12,7 @@
 #include "sectors/sector_source.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/key_bars.h"
 #include "view/main_frame.h"
@@ -53,6 +54,7 @@ void TellSectorsBeyondReach() {
 void InitEditorState(const std::vector<std::string>& args) {
   sectors::CurrentSector = 0;
   sectors::TargetName.clear();
+  sectors::TargetNameAsGiven.clear();
   sectors::DiskMode = false;
   QuitRequested = false;
   TargetNamed = false;
@@ -87,7 +89,7 @@ void BeginEditing() {
   TargetNamed = CommandArgCount >= 2 || (CommandArgCount == 1 && CommandArg1 != "/B");
   OpenTarget();
   view::DrawMainFrame();
-  sectors::ReadCurrentSector();
+  view::ReadCurrentSector();
   view::ResetDumpColours();
   view::DrawSector();
   view::DrawReadKeyBar();

@@ -6,25 +6,21 @@
 #include "ui/screen.h"
 
 namespace config {
-namespace {
 
-std::array<std::string, ColourRoleCount + 1> roleEscapes;
-
-}  // namespace
-
-std::array<uint16_t, ColourRoleCount + 1> RoleColours{};
+ColourSchemeState ColourScheme;
 
 uint8_t RoleAttr(int role) {
   return static_cast<uint8_t>(RoleColours[role] & 0xFF);
 }
 
 const std::string& RoleEscape(int role) {
-  return roleEscapes[role];
+  return ColourScheme.RoleEscapes[role];
 }
 
 void RebuildRoleEscapes() {
   for (int role = 1; role <= ColourRoleCount; ++role)
-    roleEscapes[role] = {static_cast<char>(ui::AttrEscapeByte), static_cast<char>(RoleAttr(role))};
+    ColourScheme.RoleEscapes[role] = {static_cast<char>(ui::AttrEscapeByte),
+                                      static_cast<char>(RoleAttr(role))};
   // The toolkit's "Editing Keys" help knows no roles: it is handed its two.
   ui::SetHelpAttrs(RoleAttr(RoleHelpNormal), RoleAttr(RoleHelpBright));
 }
@@ -37,8 +33,7 @@ void ApplyColourScheme(bool colourMode) {
 }
 
 void ResetColourScheme() {
-  RoleColours.fill(0);
-  for (auto& escape : roleEscapes) escape.clear();
+  ColourScheme = {};
 }
 
 }  // namespace config

@@ -26,7 +26,14 @@ constexpr int ColourRoleCount = 11;
 
 // Words per role (index 1 to 11; index 0 unused); the low byte is the
 // attribute. The customization screen changes them while it runs.
-extern std::array<uint16_t, ColourRoleCount + 1> RoleColours;
+struct ColourSchemeState {
+  std::array<uint16_t, ColourRoleCount + 1> RoleColours{};
+  std::array<std::string, ColourRoleCount + 1> RoleEscapes;  // as RoleEscape(role) returns them
+};
+
+extern ColourSchemeState ColourScheme;
+
+inline std::array<uint16_t, ColourRoleCount + 1>& RoleColours = ColourScheme.RoleColours;
 
 // The attribute of a role now.
 uint8_t RoleAttr(int role);

@@ -56,10 +56,7 @@ static_assert(Labels[8].size() == 19);
 // the executable file; `used` keeps the section even if nothing read it.
 __attribute__((section(".dexlon_config"), used)) ConfigStorage ConfigBlock = Initial;
 
-bool ConfirmWrites = false;
-bool ExitWithoutConfirm = false;
-bool HexValues = false;
-bool InternationalChars = false;
+OptionFlags Options;
 
 const ConfigStorage& InitialConfigBlock() {
   return Initial;
@@ -95,7 +92,7 @@ void CopyOptions() {
 
 void ResetConfig() {
   ConfigBlock = Initial;
-  ConfirmWrites = ExitWithoutConfirm = HexValues = InternationalChars = false;
+  Options = {};
 }
 
 }  // namespace config

@@ -64,10 +64,19 @@ std::string ConfigLabel(int k);
 
 // The working option flags, copied out of the record at start-up. The
 // display toggles change these, never the block.
-extern bool ConfirmWrites;
-extern bool ExitWithoutConfirm;
-extern bool HexValues;
-extern bool InternationalChars;
+struct OptionFlags {
+  bool ConfirmWrites = false;
+  bool ExitWithoutConfirm = false;
+  bool HexValues = false;
+  bool InternationalChars = false;
+};
+
+extern OptionFlags Options;
+
+inline bool& ConfirmWrites = Options.ConfirmWrites;
+inline bool& ExitWithoutConfirm = Options.ExitWithoutConfirm;
+inline bool& HexValues = Options.HexValues;
+inline bool& InternationalChars = Options.InternationalChars;
 
 // Sets the four flags from the record's option bytes (non-zero is on).
 void CopyOptions();

@@ -63,15 +63,11 @@ uint16_t DosOpenTarget(const std::string& name, FileHandle& handle) {
   if (stat(resolved.path.c_str(), &status) != 0) return DosCodeFromErrno(errno);
   if (!IsFileOrBlockDevice(status.st_mode)) return dos::FileNotFound;
   if (!WritePermitted(resolved.path, status)) return dos::AccessDenied;
-  FileHandle opened = NoFile;
-  uint16_t code = OpenPath(resolved.path, O_RDWR, true, opened);
-  if (code != dos::Ok) return code;
-  // The name may have been replaced between the check and the open.
-  if (fstat(opened, &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) {
-    close(opened);
-    return dos::FileNotFound;
-  }
-  handle = opened;
+  int error = 0;
+  int fd = OpenSectorFile(resolved.path, O_RDWR, error);
+  // The name may have been replaced by another kind of file since the check.
+  if (fd < 0) return error == ENXIO ? dos::FileNotFound : DosCodeFromErrno(error, true);
+  handle = fd;
   return dos::Ok;
 }
 

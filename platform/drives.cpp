@@ -51,16 +51,14 @@ Drive* OpenDrive(int drive) {
   struct stat status;
   if (stat(path->c_str(), &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) return nullptr;
   bool writable = WritePermitted(*path, status);
-  int fd = writable ? open(path->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
-  if (fd < 0) {
+  int error = 0;
+  int fd = writable ? OpenSectorFile(*path, O_RDWR, error) : -1;
+  // Another kind of file in its place is never opened a second way.
+  if (fd < 0 && error != ENXIO) {
     writable = false;
-    fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = OpenSectorFile(*path, O_RDONLY, error);
   }
   if (fd < 0) return nullptr;
-  if (fstat(fd, &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
   entry.path = *path;
   entry.fd = fd;
   entry.readOnly = !writable;

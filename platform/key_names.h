@@ -20,9 +20,9 @@ KeyPress KeyPressForChar(uint8_t ch);
 // "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right", "Ins", "Del",
 // "Break" (Ctrl-Break), with the prefixes "S-", "C-" and "A-" for Shift,
 // Ctrl and Alt where the PC has such a key ("S-F7", "C-F1", "A-F7",
-// "S-Tab", "C-Left", "A-BS", "A-Tab", "A-Enter"); "C-a".."C-z" and "A-a".."A-z" for Ctrl and Alt with a
-// letter; "A-1", "A-=", "A-;" for Alt with the other keys of the main
-// block; "C-@" for Ctrl-2; a single printable character stands for itself.
+// "S-Tab", "C-Left", "A-BS", "A-Tab", "A-Enter"); "C-a".."C-z" and "A-a".."A-z" for Ctrl and Alt
+// with a letter; "A-1", "A-=", "A-;" for Alt with the other keys of the main block; "C-@" for
+// Ctrl-2; a single printable character stands for itself.
 std::optional<KeyPress> KeyPressByName(std::string_view name);
 
 // A readable name of a key press, for diagnostics ("S-F7", "C-R", "'a'").

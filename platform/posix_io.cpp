@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -47,6 +48,42 @@ bool WritePermitted(const std::string& path, const struct stat& status) {
 
 bool IsFileOrBlockDevice(mode_t mode) {
   return S_ISREG(mode) || S_ISBLK(mode);
+}
+
+namespace {
+
+// Opens without ever blocking and keeps the descriptor only when the file
+// it names is of a kind `accepted` allows (checked on the descriptor).
+int OpenOfKind(const std::string& path, int flags, bool (*accepted)(mode_t), int& error) {
+  IgnoreWriteKillingSignals();
+  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !accepted(status.st_mode)) {
+    close(fd);
+    error = ENXIO;
+    return -1;
+  }
+  ClearNonBlocking(fd);
+  error = 0;
+  return fd;
+}
+
+bool IsRegularFile(mode_t mode) {
+  return S_ISREG(mode);
+}
+
+}  // namespace
+
+int OpenSectorFile(const std::string& path, int flags, int& error) {
+  return OpenOfKind(path, flags, IsFileOrBlockDevice, error);
+}
+
+int OpenRegularFileForReading(const std::string& path, int& error) {
+  return OpenOfKind(path, O_RDONLY, IsRegularFile, error);
 }
 
 void ClearNonBlocking(int fd) {

@@ -28,6 +28,17 @@ bool WritePermitted(const std::string& path, const struct stat& status);
 // files and block devices. Anything else (a FIFO, a terminal) could hang.
 bool IsFileOrBlockDevice(mode_t mode);
 
+// Opens a target: a regular file or a block device, and nothing else. The
+// open itself never blocks (O_NONBLOCK), and the kind is checked on the
+// descriptor, so a name swapped for a FIFO after a stat() cannot hang the
+// program. Returns the descriptor (blocking again), or -1 with `error` set:
+// the errno of the open, or ENXIO for a file of another kind.
+int OpenSectorFile(const std::string& path, int flags, int& error);
+
+// Opens a regular file, and nothing else, for reading, under the same
+// rules: never blocking, the kind checked on the descriptor.
+int OpenRegularFileForReading(const std::string& path, int& error);
+
 // Opens are made non-blocking so that a FIFO or a device never stalls them;
 // the transfers that follow block as usual.
 void ClearNonBlocking(int fd);

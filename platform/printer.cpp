@@ -21,15 +21,19 @@ namespace {
 
 constexpr char DefaultPrinterFile[] = "dexlon.prn";
 
-std::string startDirectory;
-int channel = -1;    // the file, device or pipe the bytes go to
-pid_t command = -1;  // the command reading the pipe, when there is one
+struct PrinterState {
+  std::string startDirectory;
+  int channel = -1;    // the file, device or pipe the bytes go to
+  pid_t command = -1;  // the command reading the pipe, when there is one
+};
+
+PrinterState printer;
 
 std::string PrinterSetting() {
   std::optional<std::string> setting = GetEnvironment("DEXLON_PRINTER");
   if (setting && !setting->empty()) return *setting;
-  if (startDirectory.empty()) return DefaultPrinterFile;
-  std::string path = startDirectory;
+  if (printer.startDirectory.empty()) return DefaultPrinterFile;
+  std::string path = printer.startDirectory;
   if (path.back() != '/') path += '/';
   return path + DefaultPrinterFile;
 }
@@ -45,7 +49,7 @@ uint16_t OpenPrinterPath(const std::string& path) {
       open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return DosCodeFromErrno(errno, true);
   ClearNonBlocking(fd);
-  channel = fd;
+  printer.channel = fd;
   return dos::Ok;
 }
 
@@ -81,8 +85,8 @@ uint16_t StartPrinterCommand(const std::string& text) {
     close(ends[1]);
     return DosCodeFromErrno(error, true);
   }
-  channel = ends[1];
-  command = pid;
+  printer.channel = ends[1];
+  printer.command = pid;
   return dos::Ok;
 }
 
@@ -98,7 +102,7 @@ int WaitForCommand(pid_t pid) {
 }  // namespace
 
 void PrinterSetStartDirectory(const std::string& directory) {
-  startDirectory = directory;
+  printer.startDirectory = directory;
 }
 
 uint16_t PrinterOpen() {
@@ -112,7 +116,7 @@ uint16_t PrinterOpen() {
 uint16_t PrinterWrite(const void* bytes, uint32_t count) {
   if (!PrinterIsOpen()) return dos::FileNotOpen;
   size_t written = 0;
-  int error = WriteFully(channel, bytes, count, -1, written);
+  int error = WriteFully(printer.channel, bytes, count, -1, written);
   if (error != 0) return DosCodeFromErrno(error, true);
   return dos::Ok;
 }
@@ -120,18 +124,23 @@ uint16_t PrinterWrite(const void* bytes, uint32_t count) {
 uint16_t PrinterClose() {
   if (!PrinterIsOpen()) return dos::Ok;
   uint16_t code = dos::Ok;
-  if (close(channel) != 0 && errno != EINTR) code = DosCodeFromErrno(errno, true);
-  channel = -1;
-  if (command > 0) {
+  if (close(printer.channel) != 0 && errno != EINTR) code = DosCodeFromErrno(errno, true);
+  printer.channel = -1;
+  if (printer.command > 0) {
     // The job is done when the command has taken all of it.
-    if (WaitForCommand(command) != 0 && code == dos::Ok) code = dos::DiskWriteError;
-    command = -1;
+    if (WaitForCommand(printer.command) != 0 && code == dos::Ok) code = dos::DiskWriteError;
+    printer.command = -1;
   }
   return code;
 }
 
 bool PrinterIsOpen() {
-  return channel >= 0;
+  return printer.channel >= 0;
+}
+
+void ResetPrinter() {
+  PrinterClose();
+  printer = {};
 }
 
 }  // namespace platform

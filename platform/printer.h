@@ -20,4 +20,7 @@ uint16_t PrinterWrite(const void* bytes, uint32_t count);
 uint16_t PrinterClose();
 bool PrinterIsOpen();
 
+// Ends an open job and forgets the start directory (tests).
+void ResetPrinter();
+
 }  // namespace platform

@@ -2,9 +2,7 @@
 
 namespace recovery {
 
-bool RecoveryOpen = false;
-std::string RecoveryName;
-platform::FileHandle RecoveryFile = platform::NoFile;
+RecoveryState Recovery;
 
 void CloseRecoveryFile() {
   if (RecoveryFile != platform::NoFile) platform::DosClose(RecoveryFile);
@@ -14,7 +12,7 @@ void CloseRecoveryFile() {
 
 void ResetRecovery() {
   CloseRecoveryFile();
-  RecoveryName.clear();
+  Recovery = {};
 }
 
 }  // namespace recovery

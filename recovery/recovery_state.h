@@ -9,9 +9,17 @@
 
 namespace recovery {
 
-extern bool RecoveryOpen;
-extern std::string RecoveryName;
-extern platform::FileHandle RecoveryFile;
+struct RecoveryState {
+  bool RecoveryOpen = false;
+  std::string RecoveryName;
+  platform::FileHandle RecoveryFile = platform::NoFile;
+};
+
+extern RecoveryState Recovery;
+
+inline bool& RecoveryOpen = Recovery.RecoveryOpen;
+inline std::string& RecoveryName = Recovery.RecoveryName;
+inline platform::FileHandle& RecoveryFile = Recovery.RecoveryFile;
 
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();

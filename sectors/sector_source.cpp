@@ -1,30 +1,14 @@
 #include "sectors/sector_source.h"
 
-#include "config/colour_scheme.h"
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
-#include "ui/screen.h"
-#include "view/feedback.h"
-#include "view/sector_view.h"
-#include "view/status_line.h"
 
 namespace sectors {
 
-int32_t CurrentSector = 0;
-int32_t LastSector = 0;
-std::array<uint8_t, SectorSize> SectorBuffer{};
-uint16_t ValidBytes = SectorSize;
-bool DiskMode = false;
-int16_t DriveNumber = 0;
-bool ExactMultiple = false;
-uint16_t DiskError = 0;
-platform::FileHandle TargetFile = platform::NoFile;
-std::string TargetName;
-int64_t TargetSize = 0;
-bool SectorsBeyondReach = false;
+SectorSourceState SectorSource;
 
 namespace {
 
@@ -34,14 +18,6 @@ int32_t LastSectorOf(uint64_t count) {
   SectorsBeyondReach = count > static_cast<uint64_t>(HighestReachableSector) + 1;
   if (SectorsBeyondReach) return HighestReachableSector;
   return static_cast<int32_t>(static_cast<int64_t>(count) - 1);
-}
-
-// Where a read error is shown: the mode field, blinking in role 1 (the blink
-// bit of role 1 inverted).
-void ShowReadFailure(const char* text, int seconds) {
-  ui::WriteAt(2, 64, static_cast<uint8_t>((config::RoleAttr(config::RoleFilename) + 128) % 256),
-              text);
-  ui::PauseSeconds(seconds);
 }
 
 OpenResult OpenDrive() {
@@ -54,6 +30,7 @@ OpenResult OpenDrive() {
   if (!letter || DriveNumber == -1 || DiskError != 0) {
     DiskMode = false;
     TargetName.clear();
+    TargetNameAsGiven.clear();
     return OpenResult::InvalidDrive;
   }
   uint64_t total = UsableSectorTotal(SectorBuffer.data(), platform::DosMajorVersion() >= 4,
@@ -81,6 +58,15 @@ OpenResult OpenFile(const std::string& name) {
   return OpenResult::Opened;
 }
 
+// How many bytes of the current sector belong to the target by the size
+// seen at opening: what a failed read leaves shown as zeros.
+uint16_t BytesByOpeningSize() {
+  // A target cut short at the highest reachable sector has more bytes beyond.
+  if (CurrentSector == LastSector && !ExactMultiple && !SectorsBeyondReach)
+    return static_cast<uint16_t>(TargetSize % SectorSize);
+  return SectorSize;
+}
+
 }  // namespace
 
 bool TargetOpen() {
@@ -88,13 +74,14 @@ bool TargetOpen() {
 }
 
 OpenResult OpenTargetByName(const std::string& name) {
-  // The start-up prompt edits TargetName itself and passes it in: keep the
-  // name as typed before TargetName becomes its upper-cased form.
+  // The start-up prompt passes in TargetNameAsGiven itself: copy it before
+  // the fields are set anew.
   const std::string asGiven = name;
   CurrentSector = 0;
   DiskMode = false;
   SectorsBeyondReach = false;
   TargetSize = 0;
+  TargetNameAsGiven = asGiven;
   TargetName = platform::UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
   return OpenFile(asGiven);
@@ -132,92 +119,46 @@ uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, uint32_t sec
   return 0;
 }
 
-void ReadFileSector() {
+SectorRead ReadFileSector() {
+  SectorBuffer.fill(0);
+  SectorRead read;
+  ValidBytes = BytesByOpeningSize();
   uint16_t code = platform::DosSeek(TargetFile, static_cast<int64_t>(CurrentSector) * SectorSize);
   if (code != platform::dos::Ok && code != platform::dos::ShortRead) {
-    ShowReadFailure("Seek Error!", 2);
-  } else {
-    uint32_t got = 0;
-    code = platform::DosRead(TargetFile, SectorBuffer.data(), SectorSize, got);
-    if (code != platform::dos::Ok && code != platform::dos::ShortRead)
-      ShowReadFailure("Read Error!", 3);
+    read.status = ReadStatus::SeekFailed;
+    return read;
   }
-  ValidBytes = SectorSize;
-  // A target cut short at the highest reachable sector has more bytes beyond.
-  if (CurrentSector == LastSector && !ExactMultiple && !SectorsBeyondReach)
-    ValidBytes = static_cast<uint16_t>(TargetSize % SectorSize);
+  code = platform::DosRead(TargetFile, SectorBuffer.data(), SectorSize, read.bytesRead);
+  if (code != platform::dos::Ok && code != platform::dos::ShortRead) {
+    read.status = ReadStatus::ReadFailed;
+    return read;
+  }
+  // What arrived is what the target holds now; a file that grew since it was
+  // opened shows its new bytes, one that shrank no bytes it lost.
+  ValidBytes = static_cast<uint16_t>(read.bytesRead);
+  return read;
 }
 
-void ReadDiskSector() {
+SectorRead ReadDiskSector() {
+  SectorBuffer.fill(0);
+  SectorRead read;
   DiskError =
       AbsoluteRead(SectorBuffer.data(), DriveNumber, 1, static_cast<uint32_t>(CurrentSector));
-  if (DiskError != 0) ShowReadFailure("Read Error!", 3);
   ValidBytes = SectorSize;
-}
-
-void ReadCurrentSector() {
-  SectorBuffer.fill(0);
-  if (DiskMode)
-    ReadDiskSector();
+  if (DiskError != 0)
+    read.status = ReadStatus::ReadFailed;
   else
-    ReadFileSector();
-  view::DrawStatusLine();
+    read.bytesRead = SectorSize;
+  return read;
 }
 
-namespace {
-
-void MoveTo(int32_t sector) {
-  CurrentSector = sector;
-  ReadCurrentSector();
-  view::DrawSector();
-}
-
-}  // namespace
-
-// The comparisons also cover an empty target (LastSector -1 while
-// CurrentSector is 0): every move clicks, and nothing is read at a negative
-// position.
-void GoFirstSector() {
-  if (CurrentSector <= 0)
-    view::Click();
-  else
-    MoveTo(0);
-}
-
-void GoLastSector() {
-  if (CurrentSector >= LastSector)
-    view::Click();
-  else
-    MoveTo(LastSector);
-}
-
-void GoNextSector() {
-  if (CurrentSector >= LastSector)
-    view::Click();
-  else
-    MoveTo(CurrentSector + 1);
-}
-
-void GoPreviousSector() {
-  if (CurrentSector <= 0)
-    view::Click();
-  else
-    MoveTo(CurrentSector - 1);
+SectorRead ReadSectorData() {
+  return DiskMode ? ReadDiskSector() : ReadFileSector();
 }
 
 void ResetSectors() {
   CloseTarget();
-  CurrentSector = 0;
-  LastSector = 0;
-  SectorBuffer.fill(0);
-  ValidBytes = SectorSize;
-  DiskMode = false;
-  DriveNumber = 0;
-  ExactMultiple = false;
-  DiskError = 0;
-  TargetName.clear();
-  TargetSize = 0;
-  SectorsBeyondReach = false;
+  SectorSource = {};
 }
 
 }  // namespace sectors

@@ -1,6 +1,7 @@
 // The sector source: a target (a file, a block device, or a drive letter)
-// opened by name and seen as numbered 512-byte sectors; the current sector
-// read into SectorBuffer; moving from sector to sector.
+// opened by name and seen as numbered 512-byte sectors, and the current
+// sector read into SectorBuffer. Nothing here draws: a read tells its caller
+// what happened, and the screen side of reading lives in view/.
 #pragma once
 
 #include <array>
@@ -18,22 +19,41 @@ constexpr int32_t HighestReachableSector = 2147483647;
 
 enum class OpenResult { Opened, ReadOnly, NotFound, InvalidDrive };
 
-// The target and its sectors.
-extern int32_t CurrentSector;
-extern int32_t LastSector;  // the highest sector number, not a count; -1 for an empty target
-extern std::array<uint8_t, SectorSize> SectorBuffer;
-extern uint16_t ValidBytes;  // leading bytes of SectorBuffer that belong to the target
-extern bool DiskMode;        // a drive, read and written by absolute sector number
-extern int16_t DriveNumber;  // 0 = A:
-extern bool ExactMultiple;   // the size is a whole number of sectors
-extern uint16_t DiskError;   // the last absolute read or write: 0, or the error word
-extern platform::FileHandle TargetFile;
-extern std::string TargetName;  // as opened, upper-cased
-extern int64_t TargetSize;      // a file target's size in bytes
+struct SectorSourceState {
+  int32_t CurrentSector = 0;
+  int32_t LastSector = 0;  // the highest sector number, not a count; -1 for an empty target
+  std::array<uint8_t, SectorSize> SectorBuffer{};
+  uint16_t ValidBytes = SectorSize;  // leading bytes of SectorBuffer that belong to the target
+  bool DiskMode = false;             // a drive, read and written by absolute sector number
+  int16_t DriveNumber = 0;           // 0 = A:
+  bool ExactMultiple = false;        // the size is a whole number of sectors
+  uint16_t DiskError = 0;            // the last absolute read or write: 0, or the error word
+  platform::FileHandle TargetFile = platform::NoFile;
+  std::string TargetName;  // as opened, upper-cased: what the screen shows
+  // The name as it was given, in the case typed: what reaches the file
+  // system, and what the start-up prompt offers again.
+  std::string TargetNameAsGiven;
+  int64_t TargetSize = 0;  // a file target's size in bytes when it was opened
+  // The target has more sectors than a signed 32-bit number reaches:
+  // LastSector stops at HighestReachableSector and the user is told once.
+  bool SectorsBeyondReach = false;
+};
 
-// The target has more sectors than a signed 32-bit number reaches: LastSector
-// stops at HighestReachableSector and the user is told once.
-extern bool SectorsBeyondReach;
+extern SectorSourceState SectorSource;
+
+inline int32_t& CurrentSector = SectorSource.CurrentSector;
+inline int32_t& LastSector = SectorSource.LastSector;
+inline std::array<uint8_t, SectorSize>& SectorBuffer = SectorSource.SectorBuffer;
+inline uint16_t& ValidBytes = SectorSource.ValidBytes;
+inline bool& DiskMode = SectorSource.DiskMode;
+inline int16_t& DriveNumber = SectorSource.DriveNumber;
+inline bool& ExactMultiple = SectorSource.ExactMultiple;
+inline uint16_t& DiskError = SectorSource.DiskError;
+inline platform::FileHandle& TargetFile = SectorSource.TargetFile;
+inline std::string& TargetName = SectorSource.TargetName;
+inline std::string& TargetNameAsGiven = SectorSource.TargetNameAsGiven;
+inline int64_t& TargetSize = SectorSource.TargetSize;
+inline bool& SectorsBeyondReach = SectorSource.SectorsBeyondReach;
 
 // Opens the file or drive that name names. Shows nothing; after a failure no
 // target is open. A file is opened under the name as given (the case the
@@ -51,19 +71,21 @@ bool TargetOpen();
 uint16_t AbsoluteRead(uint8_t* buffer, int drive, int count, uint32_t sector);
 uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, uint32_t sector);
 
-void ReadFileSector();
-void ReadDiskSector();
+// What a read of the current sector did.
+enum class ReadStatus { Ok, SeekFailed, ReadFailed };
+struct SectorRead {
+  ReadStatus status = ReadStatus::Ok;
+  uint32_t bytesRead = 0;  // how many bytes of the target arrived
+};
 
-// Clears SectorBuffer, reads CurrentSector, redraws the status row. The
-// caller redraws the dump when it wants it shown.
-void ReadCurrentSector();
-
-// The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
-// previous (PgUp, Up, Left, Shift-Tab). At their end they only click.
-void GoFirstSector();
-void GoLastSector();
-void GoNextSector();
-void GoPreviousSector();
+// Clear SectorBuffer and read CurrentSector into it, from the file or the
+// drive. ValidBytes follows what the read really returned: a file that
+// shrank since it was opened shows no invented bytes past its real end.
+// After a failed read the buffer holds zeros where nothing arrived. A drive
+// read leaves its error word in DiskError.
+SectorRead ReadFileSector();
+SectorRead ReadDiskSector();
+SectorRead ReadSectorData();  // the file's or the drive's, as DiskMode says
 
 // Puts the sector source back to its start values, closing the target (tests).
 void ResetSectors();

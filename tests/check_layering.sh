@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Only platform/ may include operating-system or terminal headers.
+# Only platform/ may include operating-system or terminal headers, and the
+# sector source reads sectors without a screen: it never reaches ui/ or view/.
 set -u
 root=$1
+status=0
 bad=$(grep -nE '^\s*#\s*include\s*<(unistd|fcntl|termios|signal|dirent|curses|ncurses|ncursesw/[a-z]+|sys/[a-z_]+|poll|pwd|errno|spawn|langinfo|locale)\.h>' \
   "$root"/{app,sectors,view,edit,search,recovery,print,dialogs,config,ui}/*.{h,cpp} 2>/dev/null)
 if [ -n "$bad" ]; then
   echo "OS or terminal headers above platform/:"
   echo "$bad"
-  exit 1
+  status=1
 fi
-echo "layering clean"
+bad=$(grep -nE '^\s*#\s*include\s*"(ui|view|app|edit|search|recovery|print|dialogs)/' \
+  "$root"/sectors/*.{h,cpp} 2>/dev/null)
+if [ -n "$bad" ]; then
+  echo "sectors/ reaches the screen:"
+  echo "$bad"
+  status=1
+fi
+[ $status = 0 ] && echo "layering clean"
+exit $status

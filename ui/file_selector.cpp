@@ -170,7 +170,8 @@ std::string Title(const Selector& s) {
     title.resize(TitleCells);
     title.back() = static_cast<char>(ListCutMark);
   }
-  return title;
+  // The window writes its title as marked text; a name is never an escape.
+  return PlainCells(title);
 }
 
 int EntryCount(const Selector& s) {

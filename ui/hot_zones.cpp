@@ -6,10 +6,6 @@
 
 namespace ui {
 
-std::array<HotZone, HotZoneCount> HotZones{};
-bool WaitRelease = true;
-bool RepeatPending = false;
-
 namespace {
 
 // A held button on a zone that does not wait for the release repeats at

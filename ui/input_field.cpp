@@ -7,13 +7,7 @@
 
 namespace ui {
 
-namespace {
-constexpr uint8_t DefaultHelpNormal = 0x1B;
-constexpr uint8_t DefaultHelpBright = 0x1E;
-}  // namespace
-
-uint8_t HelpNormalAttr = DefaultHelpNormal;
-uint8_t HelpBrightAttr = DefaultHelpBright;
+LineEditorState LineEditor;
 
 void SetHelpAttrs(uint8_t normal, uint8_t bright) {
   HelpNormalAttr = normal;
@@ -21,7 +15,7 @@ void SetHelpAttrs(uint8_t normal, uint8_t bright) {
 }
 
 void ResetLineEditor() {
-  SetHelpAttrs(DefaultHelpNormal, DefaultHelpBright);
+  LineEditor = {};
 }
 
 namespace {

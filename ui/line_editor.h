@@ -13,8 +13,15 @@ namespace ui {
 // The two attributes of the "Editing Keys" help: HelpNormalAttr for its title
 // and key names, HelpBrightAttr for its box and the descriptions. The toolkit
 // knows no colour roles, so the program sets them whenever its colours change.
-extern uint8_t HelpNormalAttr;
-extern uint8_t HelpBrightAttr;
+struct LineEditorState {
+  uint8_t HelpNormalAttr = 0x1B;
+  uint8_t HelpBrightAttr = 0x1E;
+};
+
+extern LineEditorState LineEditor;
+
+inline uint8_t& HelpNormalAttr = LineEditor.HelpNormalAttr;
+inline uint8_t& HelpBrightAttr = LineEditor.HelpBrightAttr;
 void SetHelpAttrs(uint8_t normal, uint8_t bright);
 
 // Puts the help attributes back to their start values (tests).

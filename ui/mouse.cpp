@@ -7,13 +7,7 @@
 
 namespace ui {
 
-bool MousePresent = false;
-bool MouseEnabled = false;
-bool MouseShown = false;
-uint16_t MouseButtons = 0;
-uint8_t MouseCol = 255;
-uint8_t MouseRow = 255;
-uint16_t MouseOffset = 65535;
+MouseInputState MouseInput;
 
 namespace {
 
@@ -69,16 +63,7 @@ void MouseDone() {
 }
 
 void ResetMouseState() {
-  MousePresent = false;
-  MouseEnabled = false;
-  MouseShown = false;
-  MouseButtons = 0;
-  MouseCol = 255;
-  MouseRow = 255;
-  MouseOffset = 65535;
-  ClearHotZones();
-  WaitRelease = true;
-  RepeatPending = false;
+  MouseInput = {};
 }
 
 }  // namespace ui

@@ -18,19 +18,34 @@ struct HotZone {
 };
 
 constexpr int HotZoneCount = 10;
-extern std::array<HotZone, HotZoneCount> HotZones;
 
-extern bool MousePresent;
-extern bool MouseEnabled;
-extern bool MouseShown;
-extern uint16_t MouseButtons;
-extern uint8_t MouseCol;
-extern uint8_t MouseRow;
-extern uint16_t MouseOffset;
-extern bool WaitRelease;
-// The last WaitInput gave a click on a zone that repeats while held: the
-// next one pauses first.
-extern bool RepeatPending;
+struct MouseInputState {
+  std::array<HotZone, HotZoneCount> HotZones{};
+  bool MousePresent = false;
+  bool MouseEnabled = false;
+  bool MouseShown = false;
+  uint16_t MouseButtons = 0;
+  uint8_t MouseCol = 255;
+  uint8_t MouseRow = 255;
+  uint16_t MouseOffset = 65535;
+  bool WaitRelease = true;
+  // The last WaitInput gave a click on a zone that repeats while held: the
+  // next one pauses first.
+  bool RepeatPending = false;
+};
+
+extern MouseInputState MouseInput;
+
+inline std::array<HotZone, HotZoneCount>& HotZones = MouseInput.HotZones;
+inline bool& MousePresent = MouseInput.MousePresent;
+inline bool& MouseEnabled = MouseInput.MouseEnabled;
+inline bool& MouseShown = MouseInput.MouseShown;
+inline uint16_t& MouseButtons = MouseInput.MouseButtons;
+inline uint8_t& MouseCol = MouseInput.MouseCol;
+inline uint8_t& MouseRow = MouseInput.MouseRow;
+inline uint16_t& MouseOffset = MouseInput.MouseOffset;
+inline bool& WaitRelease = MouseInput.WaitRelease;
+inline bool& RepeatPending = MouseInput.RepeatPending;
 
 // The cell offset of (row, col), 1-based: the measure of zones and MouseOffset.
 constexpr uint16_t CellOffset(int row, int col) {

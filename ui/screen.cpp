@@ -8,12 +8,11 @@
 
 namespace ui {
 
-uint8_t VideoMode = platform::ColourVideoMode;
-bool MonoDisplay = false;
-uint16_t StartCursorLines = 0x0607;
-uint8_t DosMajorVersion = 0;
-uint8_t CurrentAttr = 0x07;
-Rect TextWindow{1, 1, platform::ScreenCols, platform::ScreenRows};
+TextScreenState TextScreen;
+
+static_assert(TextScreenState{}.VideoMode == platform::ColourVideoMode);
+static_assert(TextScreenState{}.TextWindow ==
+              Rect{1, 1, platform::ScreenCols, platform::ScreenRows});
 
 namespace {
 
@@ -120,6 +119,12 @@ void NextLine(int& row, int& col) {
 }
 
 }  // namespace
+
+std::string PlainCells(std::string text) {
+  for (char& ch : text)
+    if (static_cast<uint8_t>(ch) == AttrEscapeByte) ch = ' ';
+  return text;
+}
 
 std::string AttrEscape(uint8_t attr) {
   return std::string{static_cast<char>(AttrEscapeByte), static_cast<char>(attr)};

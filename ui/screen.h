@@ -16,6 +16,12 @@ constexpr uint8_t AttrEscapeByte = 0xFF;
 // An AttrEscape as a string, for splicing into texts.
 std::string AttrEscape(uint8_t attr);
 
+// Text from outside the program (a name, a pattern, bytes of a target) made
+// safe to splice into a string for WriteMarked: the escape byte becomes a
+// blank, whose glyph its own (a no-break space) looks like, so nothing from
+// outside can switch an attribute or swallow the cell after it.
+std::string PlainCells(std::string text);
+
 // Signed 16-bit key value: a character code, 256 + scan code for an extended
 // key, 0 for Ctrl-Break, minus the buttons for a click on no hot zone.
 using KeyCode = int16_t;
@@ -25,12 +31,23 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-extern uint8_t VideoMode;
-extern bool MonoDisplay;
-extern uint16_t StartCursorLines;
-extern uint8_t DosMajorVersion;
-extern uint8_t CurrentAttr;
-extern Rect TextWindow;
+struct TextScreenState {
+  uint8_t VideoMode = 3;  // the colour text mode; 7 on a monochrome adapter
+  bool MonoDisplay = false;
+  uint16_t StartCursorLines = 0x0607;
+  uint8_t DosMajorVersion = 0;
+  uint8_t CurrentAttr = 0x07;
+  Rect TextWindow{1, 1, 80, 25};
+};
+
+extern TextScreenState TextScreen;
+
+inline uint8_t& VideoMode = TextScreen.VideoMode;
+inline bool& MonoDisplay = TextScreen.MonoDisplay;
+inline uint16_t& StartCursorLines = TextScreen.StartCursorLines;
+inline uint8_t& DosMajorVersion = TextScreen.DosMajorVersion;
+inline uint8_t& CurrentAttr = TextScreen.CurrentAttr;
+inline Rect& TextWindow = TextScreen.TextWindow;
 
 // Strings are cut to 255 bytes, as counted strings are.
 void WriteMarked(int row, int col, uint8_t attr, const std::string& s);

@@ -23,12 +23,7 @@ void InitToolkit() {
 }
 
 void ResetToolkit() {
-  VideoMode = platform::ColourVideoMode;
-  MonoDisplay = false;
-  StartCursorLines = 0x0607;
-  DosMajorVersion = 0;
-  CurrentAttr = 0x07;
-  TextWindow = Rect{1, 1, platform::ScreenCols, platform::ScreenRows};
+  TextScreen = {};
   EmptyWindowStack();
   ResetMouseState();
   ResetLineEditor();

@@ -11,10 +11,7 @@
 
 namespace view {
 
-bool ShowAllChars = false;
-bool RecordHighlight = false;
-int16_t RecordLength = 0;
-bool RecordColourFlag = false;
+SectorViewState SectorView;
 
 namespace {
 
@@ -117,10 +114,7 @@ void ToggleInternational() {
 }
 
 void ResetSectorView() {
-  ShowAllChars = false;
-  RecordHighlight = false;
-  RecordLength = 0;
-  RecordColourFlag = false;
+  SectorView = {};
 }
 
 }  // namespace view

@@ -9,10 +9,19 @@
 namespace view {
 
 // The display flags.
-extern bool ShowAllChars;      // F7: every byte as its own glyph
-extern bool RecordHighlight;   // Ctrl-R: records in alternating colours
-extern int16_t RecordLength;   // at least 1 while RecordHighlight is on
-extern bool RecordColourFlag;  // flips at every record start, kept between drawings
+struct SectorViewState {
+  bool ShowAllChars = false;      // F7: every byte as its own glyph
+  bool RecordHighlight = false;   // Ctrl-R: records in alternating colours
+  int16_t RecordLength = 0;       // at least 1 while RecordHighlight is on
+  bool RecordColourFlag = false;  // flips at every record start, kept between drawings
+};
+
+extern SectorViewState SectorView;
+
+inline bool& ShowAllChars = SectorView.ShowAllChars;
+inline bool& RecordHighlight = SectorView.RecordHighlight;
+inline int16_t& RecordLength = SectorView.RecordLength;
+inline bool& RecordColourFlag = SectorView.RecordColourFlag;
 
 // The character the dump shows for a byte under the current toggles.
 uint8_t DumpChar(uint8_t byte);

@@ -10,7 +10,7 @@
 
 namespace view {
 
-int32_t ShownSector = 0;
+StatusLineState StatusLine;
 
 namespace {
 
@@ -49,7 +49,7 @@ void DrawEndMarker() {
 }
 
 void ResetStatusLine() {
-  ShownSector = 0;
+  StatusLine = {};
 }
 
 }  // namespace view

@@ -6,8 +6,13 @@
 
 namespace view {
 
-// The CurrentSector that DrawStatusLine showed last (printing reads it).
-extern int32_t ShownSector;
+struct StatusLineState {
+  int32_t ShownSector = 0;  // the CurrentSector that DrawStatusLine showed last (printing reads it)
+};
+
+extern StatusLineState StatusLine;
+
+inline int32_t& ShownSector = StatusLine.ShownSector;
 
 // "Sector: " n " of " last, the mode " Read ", the EndMarker, the position bar.
 void DrawStatusLine();

@@ -314,13 +314,13 @@ TEST_F(StartScreen, AMissingOrReadOnlyFileIsReportedAndItsNameKept) {
         EXPECT_EQ(HeadlessHost::Attr(10, 26), 0x1E) << "role 4 box";
       })
       .Pause(MessageTime)
-      .Check([] { EXPECT_EQ(Field(), Padded("AB:")) << "a file name, kept"; })
+      .Check([] { EXPECT_EQ(Field(), Padded("ab:")) << "a file name, kept as typed"; })
       .Type("locked.bin")
       .Key("Enter")
       .Pause(5)
       .Check([] { EXPECT_TRUE(Shows(12, "That is a Read-Only file!")); })
       .Pause(MessageTime)
-      .Check([] { EXPECT_EQ(Field(), Padded("LOCKED.BIN")); })
+      .Check([] { EXPECT_EQ(Field(), Padded("locked.bin")); })
       .Key("Esc");
   auto run = Run({});
   EXPECT_EQ(run.exitCode, 0);
@@ -336,7 +336,7 @@ TEST_F(StartScreen, AReadOnlyFileOnTheCommandLineIsReportedThenAskedFor) {
       .Pause(MessageTime)
       .Check([] {
         EXPECT_TRUE(PromptShown());
-        EXPECT_EQ(Field(), Padded("LOCKED.BIN"));
+        EXPECT_EQ(Field(), Padded("locked.bin"));
       })
       .Type("free.bin")
       .Key("Enter")
@@ -344,6 +344,29 @@ TEST_F(StartScreen, AReadOnlyFileOnTheCommandLineIsReportedThenAskedFor) {
       .Check([] { EXPECT_TRUE(Shows(2, "FREE.BIN")); })
       .Keys("Esc y");
   EXPECT_EQ(Run({"locked.bin"}).exitCode, 0);
+}
+
+// The field keeps the name in the case it was typed: upper-cased after the
+// message, Enter would open another file whose name differs only in case.
+TEST_F(StartScreen, AReadOnlyNameIsKeptAsTypedAndNeverOpensItsCaseTwin) {
+  std::string locked = PatternFile("foo.bin", 512);
+  fs::permissions(locked, fs::perms::owner_read);
+  PatternFile("FOO.BIN", 1024);
+  host.Type("foo.bin")
+      .Key("Enter")
+      .Pause(5)
+      .Check([] { EXPECT_TRUE(Shows(12, "That is a Read-Only file!")); })
+      .Pause(MessageTime)
+      .Check([] { EXPECT_EQ(Field(), Padded("foo.bin")); })
+      .Key("Enter")
+      .Pause(5)
+      .Check([] {
+        EXPECT_TRUE(Shows(12, "That is a Read-Only file!")) << "the same file again";
+        EXPECT_FALSE(sectors::TargetOpen());
+      })
+      .Pause(MessageTime)
+      .Key("Esc");
+  EXPECT_EQ(Run({}).exitCode, 0);
 }
 
 // F5 closes the target and any recovery file before it asks; the prompt
@@ -362,7 +385,7 @@ TEST_F(StartScreen, F5ClosesTheTargetAndTheRecoveryFileAndAsksAgain) {
       .Pause(5)
       .Check([] {
         EXPECT_TRUE(PromptShown());
-        EXPECT_EQ(Field(), Padded("FIRST.BIN"));
+        EXPECT_EQ(Field(), Padded("first.bin"));
         EXPECT_EQ(sectors::TargetFile, platform::NoFile);
         EXPECT_FALSE(recovery::RecoveryOpen);
         EXPECT_EQ(recovery::RecoveryFile, platform::NoFile);
@@ -378,7 +401,7 @@ TEST_F(StartScreen, F5ClosesTheTargetAndTheRecoveryFileAndAsksAgain) {
       .Click(25, 39)  // the F5 label
       .Pause(5)
       .Pause(5)
-      .Check([] { EXPECT_EQ(Field(), Padded("SECOND.BIN")); })
+      .Check([] { EXPECT_EQ(Field(), Padded("second.bin")); })
       .Key("Esc");
   auto run = Run({"first.bin"});
   EXPECT_EQ(run.exitCode, 0);
@@ -417,8 +440,8 @@ TEST_F(StartScreen, ALongNameIsProposedWholeAfterF5) {
       .Key("F5")
       .Pause(5)
       .Check([] {
-        EXPECT_GT(sectors::TargetName.size(), 34u);
-        EXPECT_EQ(Field(), sectors::TargetName.substr(0, 34));
+        EXPECT_GT(sectors::TargetNameAsGiven.size(), 34u);
+        EXPECT_EQ(Field(), sectors::TargetNameAsGiven.substr(0, 34));
       })
       .Key("Enter")
       .Pause(5)

@@ -1,13 +1,16 @@
 #include "platform/drives.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "platform/posix_io.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -112,6 +115,30 @@ TEST_F(Drives, MappingThatCannotBeOpenedIsNotReady) {
   testing_support::MakeFatImage(dir / "missing.img", 360);
   setenv("DEXLON_DRIVE_B", (dir / "missing.img").c_str(), 1);
   EXPECT_EQ(platform::DriveSectorCount(1), 720u);
+}
+
+// A drive's image and a target are opened so that a name swapped for a FIFO
+// between the check and the open is refused at once: a FIFO without a
+// writer would otherwise block the open for good. The open runs in a child
+// with an alarm, so a regression fails the test instead of hanging it.
+TEST(SectorFileOpen, FifoInPlaceOfAnImageIsRefusedWithoutBlocking) {
+  TempDir dir;
+  std::string fifo = dir / "swapped.img";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (int flags : {O_RDWR, O_RDONLY}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(5);
+      int error = 0;
+      int fd = platform::OpenSectorFile(fifo, flags, error);
+      _exit(fd < 0 && error == ENXIO ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the open blocked (killed by the alarm)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/drives.h"
 #include "sectors/boot_sector.h"
@@ -30,7 +31,7 @@ TEST_F(SectorSource, FileSizesGiveLastSectorAndValidBytes) {
     bool exactMultiple;
     uint16_t validBytesOfLast;
   } cases[] = {
-      {0, -1, true, 512},   {1, 0, false, 1},     {512, 0, true, 512}, {1000, 1, false, 488},
+      {0, -1, true, 0},     {1, 0, false, 1},     {512, 0, true, 512}, {1000, 1, false, 488},
       {1024, 1, true, 512}, {2048, 3, true, 512}, {2049, 4, false, 1},
   };
   for (const Case& c : cases) {
@@ -62,6 +63,30 @@ TEST_F(SectorSource, ReadsTheSectorAtItsPositionAndZeroesThePartBeyondTheEnd) {
   for (int o = 488; o < 512; ++o) ASSERT_EQ(sectors::SectorBuffer[o], 0) << o;
 }
 
+// ValidBytes follows what the read returned, not the size seen at opening:
+// a file cut short while it is open shows no invented bytes.
+TEST_F(SectorSource, ATargetThatShrankWhileOpenShowsNoInventedBytes) {
+  std::string path = dir / "shrinking";
+  testing_support::WritePatternFile(path, 10 * 512);
+  ASSERT_EQ(sectors::OpenTargetByName(path), OpenResult::Opened);
+  sectors::CurrentSector = 3;
+  EXPECT_EQ(sectors::ReadFileSector().bytesRead, 512u);
+  EXPECT_EQ(sectors::ValidBytes, 512);
+
+  ASSERT_EQ(truncate(path.c_str(), 3 * 512 + 164), 0);
+  sectors::SectorRead read = sectors::ReadFileSector();
+  EXPECT_EQ(read.status, sectors::ReadStatus::Ok);
+  EXPECT_EQ(read.bytesRead, 164u);
+  EXPECT_EQ(sectors::ValidBytes, 164);
+  EXPECT_EQ(sectors::SectorBuffer[163], testing_support::PatternByte(3 * 512 + 163));
+  EXPECT_EQ(sectors::SectorBuffer[164], 0);
+
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  EXPECT_EQ(sectors::ReadFileSector().bytesRead, 0u);
+  EXPECT_EQ(sectors::ValidBytes, 0);
+  EXPECT_EQ(sectors::LastSector, 9) << "the size seen at opening still numbers the sectors";
+}
+
 TEST_F(SectorSource, NamesThatOpenNoFile) {
   std::string readOnly = dir / "readonly";
   testing_support::WritePatternFile(readOnly, 600);
@@ -85,9 +110,11 @@ TEST_F(SectorSource, NamesThatOpenNoFile) {
     EXPECT_FALSE(sectors::TargetOpen());
     EXPECT_FALSE(sectors::DiskMode);
   }
-  // After a failed open the name is kept, upper-cased, for the prompt.
-  std::string missing = dir / "missing.txt";
+  // After a failed open the name is kept as given for the prompt, and
+  // upper-cased for the screen.
+  std::string missing = dir / "Missing.txt";
   sectors::OpenTargetByName(missing);
+  EXPECT_EQ(sectors::TargetNameAsGiven, missing);
   for (char& ch : missing) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   EXPECT_EQ(sectors::TargetName, missing);
 }

@@ -6,13 +6,14 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "config/customize_state.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/printer.h"
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
-#include "ui/line_editor.h"
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
@@ -24,12 +25,16 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ResetKeyboard();
   platform::ClearConsoleLines();
   platform::SetHeapLimitForTests(std::nullopt);
+  platform::ResetPrinter();
   sectors::ResetSectors();
   platform::CloseDrives();
-  ui::ResetToolkit();
-  ui::ResetLineEditor();
+  ui::ResetToolkit();  // the line editor and the mouse with it
   config::ResetConfig();
   config::ResetColourScheme();
+  config::ResetCustomize();
+  // Without a path the customization screen asks for a name: a test never
+  // finds its own executable, a copy of the program, by itself.
+  platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
   recovery::ResetRecovery();
@@ -57,6 +62,7 @@ RunResult RunProgram(platform::HeadlessHost& host, const std::vector<std::string
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
   platform::CloseDrives();
+  config::CloseExecutable();
   result.consoleLines = platform::ConsoleLines();
   result.tones = host.Tones();
   platform::SetHost(nullptr);

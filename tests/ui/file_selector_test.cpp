@@ -310,6 +310,22 @@ TEST_F(FileSelectorTest, TitleShowsAMaskAsTheScreenShowsNames) {
   Select("a-very-long-file-name-*.txt", "Esc");
 }
 
+// A no-break space (U+00A0) in a name is code page 437's byte FFh, the byte
+// that switches attributes in marked text: in the title it is a blank cell
+// like any other, never an escape that recolours the rest and eats a letter.
+TEST_F(FileSelectorTest, ANameHoldingTheEscapeByteIsWrittenAsPlainCells) {
+  fs::create_directory(root_ + "/a\xC2\xA0Ob");
+  fs::current_path(root_);
+  host_.Check([] {
+    std::string row = Cells(Row, 1, 80);
+    size_t at = row.find("[ A OB* ]");
+    ASSERT_NE(at, std::string::npos) << Line(Row);
+    int first = static_cast<int>(at) + 3;  // the A, after "[ "
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(Attr(Row, first + k), Attr(Row, first)) << k;
+  });
+  Select("a\xC2\xA0Ob*", "Esc");
+}
+
 // Ctrl-A .. Ctrl-L choose drives A: .. L:; here a drive letter names an image
 // or a device, not a tree, so the selector goes back to where it started.
 TEST_F(FileSelectorTest, DriveKeysGoBackToTheStartingDirectory) {

@@ -1,6 +1,7 @@
 // The main screen of real targets, drawn by the whole program on the
 // headless host: the dump, the frame, the status row, the key bar.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -98,14 +99,16 @@ TEST_F(MainScreen, SizesOfFilesAndTheirLastSector) {
   }
 }
 
-TEST_F(MainScreen, EmptyFileShowsZerosAndGoesNowhere) {
+// An empty file holds no byte: the dump shows none, and every move clicks.
+TEST_F(MainScreen, EmptyFileShowsNoBytesAndGoesNowhere) {
   std::string file = PatternFile("empty", 0);
   host.Pause(5)
       .Check([] {
         EXPECT_EQ(Cells(2, 27, 28), "Sector:        0 of       -1");
         EXPECT_EQ(Cells(2, 70, 5), "(TOF)");
-        EXPECT_EQ(Cells(3, 7, 48), std::string(48, '0'));
-        EXPECT_EQ(Cells(24, 7, 16), std::string(16, '0'));
+        EXPECT_EQ(Cells(3, 7, 48), std::string(48, ' '));
+        EXPECT_EQ(Cells(24, 7, 16), std::string(16, ' '));
+        EXPECT_EQ(Cells(3, 56, 24), std::string(24, ' '));
         EXPECT_EQ(Cells(3, 2, 1), " ");  // no position bar
       })
       .Keys("End PgDn Home PgUp")
@@ -113,6 +116,26 @@ TEST_F(MainScreen, EmptyFileShowsZerosAndGoesNowhere) {
       .Check([&] {
         EXPECT_EQ(sectors::CurrentSector, 0);
         EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(4, {1000, 10}));
+      });
+  Run({file});
+}
+
+// A file cut short by another program while it is open: the sectors it
+// lost show no bytes, never invented zeros.
+TEST_F(MainScreen, ATargetTruncatedWhileOpenShowsNoInventedBytes) {
+  std::string file = PatternFile("shrinks.bin", 20 * 512);
+  host.Keys("PgDn PgDn")
+      .Pause(5)
+      .Check([&] { ASSERT_EQ(truncate(file.c_str(), 0), 0); })
+      .Key("PgDn")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(Cells(2, 27, 28), "Sector:        3 of       19");
+        for (int row = 3; row <= 24; ++row) {
+          EXPECT_EQ(Cells(row, 7, 48), std::string(48, ' ')) << "row " << row;
+          EXPECT_EQ(Cells(row, 56, 24), std::string(24, ' ')) << "row " << row;
+        }
+        EXPECT_EQ(sectors::ValidBytes, 0);
       });
   Run({file});
 }

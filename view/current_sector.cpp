@@ -1,0 +1,67 @@
+#include "view/current_sector.h"
+
+#include "config/colour_scheme.h"
+#include "ui/screen.h"
+#include "view/feedback.h"
+#include "view/sector_view.h"
+#include "view/status_line.h"
+
+namespace view {
+namespace {
+
+// Where a read error is shown: the mode field, blinking in role 1 (the blink
+// bit of role 1 inverted).
+void ShowReadFailure(const char* text, int seconds) {
+  ui::WriteAt(2, 64, static_cast<uint8_t>((config::RoleAttr(config::RoleFilename) + 128) % 256),
+              text);
+  ui::PauseSeconds(seconds);
+}
+
+void MoveTo(int32_t sector) {
+  sectors::CurrentSector = sector;
+  ReadCurrentSector();
+  DrawSector();
+}
+
+}  // namespace
+
+sectors::SectorRead ReadCurrentSector() {
+  sectors::SectorRead read = sectors::ReadSectorData();
+  if (read.status == sectors::ReadStatus::SeekFailed) ShowReadFailure("Seek Error!", 2);
+  if (read.status == sectors::ReadStatus::ReadFailed) ShowReadFailure("Read Error!", 3);
+  DrawStatusLine();
+  return read;
+}
+
+// The comparisons also cover an empty target (LastSector -1 while
+// CurrentSector is 0): every move clicks, and nothing is read at a negative
+// position.
+void GoFirstSector() {
+  if (sectors::CurrentSector <= 0)
+    Click();
+  else
+    MoveTo(0);
+}
+
+void GoLastSector() {
+  if (sectors::CurrentSector >= sectors::LastSector)
+    Click();
+  else
+    MoveTo(sectors::LastSector);
+}
+
+void GoNextSector() {
+  if (sectors::CurrentSector >= sectors::LastSector)
+    Click();
+  else
+    MoveTo(sectors::CurrentSector + 1);
+}
+
+void GoPreviousSector() {
+  if (sectors::CurrentSector <= 0)
+    Click();
+  else
+    MoveTo(sectors::CurrentSector - 1);
+}
+
+}  // namespace view
