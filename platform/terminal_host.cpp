@@ -144,13 +144,13 @@ void TerminalHost::Impl::Activate() {
   inputFd = fileno(in);
   outputFd = fileno(out);
   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
-  // control; Enter is 13; every byte arrives with its eighth bit.
+  // control; Enter is 13. (No meta(): its smm would make xterm send Alt
+  // with a key as the key's eighth bit instead of an Esc before it.)
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
   set_escdelay(EscapeDelayMs);
   for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
   std::string ss = TerminfoString("Ss");

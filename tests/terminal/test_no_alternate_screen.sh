@@ -20,6 +20,13 @@ for term in linux vt100; do
     screen_text | grep -qF "$text" && fail "$term: '$text' is still on the screen"
   done
   [ "$(row 1)" = "code=0" ] || fail "$term: the shell's lines do not start at the top: '$(row 1)'"
+
+  # Ended by a signal, the program leaves the screen as blank.
+  run_in_shell "clear; sh -c 'echo \$\$ >$WORK/pid; exec $DEXLON --show-keys'; echo \"code=\$?\""
+  wait_for "Last keys and clicks" || fail "$term: no --show-keys screen"
+  kill -TERM "$(cat "$WORK/pid")"
+  wait_for "code=143" || fail "$term: SIGTERM did not end the program"
+  screen_text | grep -qF "Dexlon --show-keys" && fail "$term: the screen stays after SIGTERM"
   end_session
 done
 
