@@ -22,11 +22,13 @@ fail() {
 
 # start_shell TERM [columns rows] [extra environment...]: a shell without
 # any user configuration, with a prompt the tests can find.
+# The sanitizers' settings of the test run reach the program too.
 start_shell() {
   local term=$1 cols=${2:-80} rows=${3:-25}
   shift 3 2>/dev/null || shift $#
+  local sanitizers="${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}"
   tm new-session -d -s main -x "$cols" -y "$rows" \
-    "env -i HOME=$WORK HISTFILE= PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $* PS1='$ ' bash --norc --noprofile"
+    "env -i HOME=$WORK HISTFILE= PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $sanitizers $* PS1='$ ' bash --norc --noprofile"
   tm set-option -t main -g status off
   wait_for '$' || fail "no shell prompt"
 }
