@@ -143,16 +143,6 @@ void TerminalHost::Impl::Activate() {
   set_term(screen);
   inputFd = fileno(in);
   outputFd = fileno(out);
-  // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
-  // control; Enter is 13. (No meta(): its smm would make xterm send Alt
-  // with a key as the key's eighth bit instead of an Esc before it.)
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(EscapeDelayMs);
-  for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
   std::string ss = TerminfoString("Ss");
   std::string se = TerminfoString("Se");
   if (!ss.empty() && !se.empty()) {
@@ -164,6 +154,20 @@ void TerminalHost::Impl::Activate() {
   // The xterm family ignores a mode it does not know, so frames can be
   // bracketed there even where the terminal does not say it holds them.
   syncOutput = !TerminfoString("Sync").empty() || XtermLike(term);
+  if (mouseAvailable) ownOff += MouseMotionOff;
+  ownOff += cursorResetCap;
+  // From here on a signal gives the terminal back.
+  ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
+  // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
+  // control; Enter is 13. (No meta(): its smm would make xterm send Alt
+  // with a key as the key's eighth bit instead of an Esc before it.)
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(EscapeDelayMs);
+  for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
   if (mouseAvailable) {
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
@@ -171,13 +175,10 @@ void TerminalHost::Impl::Activate() {
     // held button follows the pointer; free motion would wake the program
     // for nothing.
     ownOutput += MouseMotionOn;
-    ownOff += MouseMotionOff;
   }
-  ownOff += cursorResetCap;
   SetUpDrawing();
   phase = Phase::Active;
   UpdateLayout();
-  ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
 }
 
 void TerminalHost::Impl::Deactivate() {
