@@ -59,9 +59,12 @@ TerminalHost::Impl::Read TerminalHost::Impl::ReadItem(int waitMs, TerminalInput&
       return Read::Interrupted;
     }
   }
-  // Readable, yet nothing may come: a byte that ncurses keeps as the start
-  // of a sequence. The next pass asks again.
-  return TakeItem(item) == Read::Item ? Read::Item : Read::Interrupted;
+  if (TakeItem(item) == Read::Item) return Read::Item;
+  // Readable, yet nothing came (a read refused, as to a background job
+  // that ignores SIGTTIN): the next pass asks again, a moment later rather
+  // than at once.
+  poll(&p[1], count - 1, 10);
+  return Read::Interrupted;
 }
 
 void TerminalHost::Impl::TerminalGone() {
