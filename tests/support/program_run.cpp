@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "edit/write_sector.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -32,6 +33,7 @@ void ResetProgramState(uint8_t videoMode) {
   config::ResetColourScheme();
   view::ResetSectorView();
   view::ResetStatusLine();
+  edit::ResetWriteSector();
   recovery::ResetRecovery();
   app::ResetAppState();
 }
