@@ -7,6 +7,7 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "edit/write_sector.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -37,6 +38,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  edit::ResetWriteSector();
   recovery::ResetRecovery();
   app::ResetAppState();
 }
