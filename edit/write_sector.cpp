@@ -40,15 +40,8 @@ std::string WriteDiskSector() {
   return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
 }
 
-}  // namespace
-
-bool RefuseReadOnlyTarget() {
-  if (!sectors::ReadOnlyTargets) return false;
-  ShowFailure("Opened read-only (/R): nothing is written!");
-  return true;
-}
-
-WriteOutcome WriteSector() {
+// WriteSector without its report.
+WriteOutcome WriteCurrentSector() {
   if (RefuseReadOnlyTarget()) return WriteOutcome::Failed;
   // An empty target has no sector 0 to write (LastSector -1).
   if (sectors::CurrentSector < 0 || sectors::CurrentSector > sectors::LastSector) {
@@ -64,6 +57,28 @@ WriteOutcome WriteSector() {
   }
   SectorWritten = true;
   return WriteOutcome::Written;
+}
+
+}  // namespace
+
+bool RefuseReadOnlyTarget() {
+  if (!sectors::ReadOnlyTargets) return false;
+  ShowFailure("Opened read-only (/R): nothing is written!");
+  return true;
+}
+
+WriteOutcome WriteSector() {
+  WriteReport report;
+  report.diskMode = sectors::DiskMode;
+  report.driveNumber = sectors::DriveNumber;
+  report.sector = sectors::CurrentSector;
+  report.position = SectorPosition();
+  report.bytes = sectors::SectorBuffer.data();
+  report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
+  report.confirmationDue = config::ConfirmWrites;
+  report.outcome = WriteCurrentSector();
+  if (WriteState.Observer) WriteState.Observer(report);
+  return report.outcome;
 }
 
 void ResetWriteSector() {

@@ -5,6 +5,8 @@
 // failure itself, and tells its caller what happened.
 #pragma once
 
+#include <cstdint>
+
 namespace edit {
 
 enum class WriteOutcome {
@@ -13,10 +15,28 @@ enum class WriteOutcome {
   Failed,    // nothing (or not all of it) reached the target; the user was told why
 };
 
+// What one call of WriteSector did: where it wrote (or would have), the
+// bytes it put there, and how it ended. A test keeps its own picture of each
+// target from these reports alone and compares it with the medium.
+struct WriteReport {
+  bool diskMode = false;
+  int16_t driveNumber = 0;
+  int32_t sector = 0;
+  int64_t position = 0;  // byte offset in the file or the drive
+  const uint8_t* bytes = nullptr;
+  uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive
+  bool confirmationDue = false;  // ConfirmWrites was on when the write began
+  WriteOutcome outcome = WriteOutcome::Failed;
+};
+
+using WriteObserver = void (*)(const WriteReport&);
+
 struct WriteSectorState {
   // Set by every write that reached the medium; edit mode clears it when it
   // starts and ends when it is set. A failed write leaves it as it was.
   bool SectorWritten = false;
+  // Told of every WriteSector when set; the program sets none (tests do).
+  WriteObserver Observer = nullptr;
 };
 
 extern WriteSectorState WriteState;

@@ -7,38 +7,48 @@
 namespace platform {
 namespace {
 
-std::deque<KeyPress> queue;
+struct KeyboardState {
+  std::deque<KeyPress> queue;
+  uint64_t taken = 0;
+};
+
+KeyboardState Keyboard;
 
 }  // namespace
 
 void PushKey(KeyPress key) {
-  if (queue.size() < static_cast<size_t>(KeyQueueCapacity)) queue.push_back(key);
+  if (Keyboard.queue.size() < static_cast<size_t>(KeyQueueCapacity)) Keyboard.queue.push_back(key);
 }
 
 KeyPress BiosReadKey() {
   CurrentHost().PollInput();
-  while (queue.empty()) CurrentHost().WaitForInput(-1);
-  KeyPress key = queue.front();
-  queue.pop_front();
+  while (Keyboard.queue.empty()) CurrentHost().WaitForInput(-1);
+  KeyPress key = Keyboard.queue.front();
+  Keyboard.queue.pop_front();
+  ++Keyboard.taken;
   return key;
 }
 
 bool BiosKeyWaiting() {
-  if (queue.empty()) CurrentHost().PollInput();
-  return !queue.empty();
+  if (Keyboard.queue.empty()) CurrentHost().PollInput();
+  return !Keyboard.queue.empty();
 }
 
 std::optional<KeyPress> BiosPeekKey() {
   if (!BiosKeyWaiting()) return std::nullopt;
-  return queue.front();
+  return Keyboard.queue.front();
 }
 
 void ResetKeyboard() {
-  queue.clear();
+  Keyboard = {};
 }
 
 int QueuedKeys() {
-  return static_cast<int>(queue.size());
+  return static_cast<int>(Keyboard.queue.size());
+}
+
+uint64_t KeysTaken() {
+  return Keyboard.taken;
 }
 
 }  // namespace platform

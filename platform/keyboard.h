@@ -37,4 +37,9 @@ void ResetKeyboard();
 // Number of keys queued; for tests and diagnostics.
 int QueuedKeys();
 
+// How many keys the program has taken from the queue since the last reset:
+// a test that knows the order it typed them in tells which key a question
+// was answered with.
+uint64_t KeysTaken();
+
 }  // namespace platform

@@ -1,0 +1,219 @@
+#include "tests/chaos/session_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/app_state.h"
+#include "platform/keyboard.h"
+#include "tests/chaos/random.h"
+#include "tests/chaos/sandbox.h"
+#include "tests/chaos/session_generator.h"
+#include "tests/chaos/world.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
+#include "ui/mouse.h"
+
+namespace chaos {
+namespace {
+
+// Real time a session may take, sanitizers included, before it counts as
+// hung (the virtual clock catches a program that waits for nothing; this
+// catches one that never waits at all).
+unsigned WallLimitSeconds() {
+  const char* s = getenv("DEXLON_CHAOS_WALL_SECONDS");
+  return s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 300;
+}
+
+// The program ended at the target prompt, where Esc ends it by design: the
+// prompt's mouse zones (F10, Esc, F2) are still in force. (The screen cannot
+// tell: the end clears it, and typed-ahead keys leave it never presented.)
+bool EndedAtTargetPrompt() {
+  return ui::HotZones[0].ZoneKey == 324 && ui::HotZones[1].ZoneKey == 27 &&
+         ui::HotZones[2].ZoneKey == 316;
+}
+
+// A byte of the first target changes behind the program's back: the
+// oracle's own test.
+void Tamper(const World& world) {
+  const std::string& path = world.targets.front().path;
+  std::vector<uint8_t> bytes = testing_support::ReadBytes(path);
+  if (bytes.size() > 100) bytes[100] ^= 0x5A;
+  testing_support::WriteBytes(path, bytes);
+}
+
+std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
+  if (run.exited) {
+    // A target named on the command line that does not exist ends the
+    // program before it takes a key.
+    const bool notFound = run.exitCode == 1 && platform::KeysTaken() == 0 &&
+                          run.consoleLines.size() == 1 &&
+                          run.consoleLines[0] == "Dexlon Error:  File not found.";
+    if (notFound) return "";
+    if (run.exitCode != 0)
+      return "exit: the program ended with code " + std::to_string(run.exitCode);
+    if (!app::QuitRequested && !atPrompt)
+      return "exit: the program ended (code 0) without the quit question";
+    return "";
+  }
+  return "";
+}
+
+// The session, in the child: its verdict as lines on `out`.
+[[noreturn]] void RunChild(const SessionSpec& spec, const World& world, int out, bool quiet) {
+  if (quiet) {
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 2);
+  }
+  alarm(WallLimitSeconds());
+  const bool confined = EnterWorld(world);
+  if (spec.needsSandbox && !confined) {
+    const std::string refused = "fault setup: the sandbox did not hold; the session did not run\n";
+    if (write(out, refused.data(), refused.size()) < 0) _exit(2);
+    _exit(0);
+  }
+
+  WriteOracle oracle;
+  for (const FixtureFile& f : world.targets) oracle.Follow(f.path, true);
+  for (const auto& [letter, path] : world.drives) oracle.MapDrive(letter, path);
+  oracle.SetSessionKeys(SessionKeys(spec.session));
+
+  platform::HeadlessHost host;
+  ScriptSession(host, spec.session, [&] { Tamper(world); });
+  testing_support::RunOptions options;
+  options.beforeStart = [&] { InstallOracle(&oracle); };
+  testing_support::RunResult run = testing_support::RunProgram(host, spec.args, options);
+  InstallOracle(nullptr);
+
+  std::string fault = ExitFault(run, EndedAtTargetPrompt());
+  if (!fault.empty()) oracle.Fault(fault);
+  if (run.scriptEnded && !host.ScriptDone())
+    oracle.Fault("hang: the program stopped taking input before the session's end");
+  std::vector<std::string> ignored = {"printer.prn"};
+  if (!world.executableCopy.empty()) ignored.push_back("dexlon");
+  oracle.CompareWithDisk(world.workDir, ignored);
+
+  std::ostringstream text;
+  const OracleCounts& c = oracle.Counts();
+  const char* ending = !run.exited             ? "end"
+                       : app::QuitRequested    ? "quit"
+                       : EndedAtTargetPrompt() ? "prompt"
+                       : run.exitCode == 1     ? "not-found"
+                                               : "other";
+  text << "counts " << c.written << " " << c.declined << " " << c.failed << " " << c.records << " "
+       << (confined ? 1 : 0) << " " << platform::KeysTaken() << " " << ending << "\n";
+  for (const std::string& f : oracle.Faults()) text << "fault " << f << "\n";
+  const std::string s = text.str();
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = write(out, s.data() + done, s.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  _exit(0);
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+void ParseVerdict(const std::string& text, Verdict& v) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("counts ", 0) == 0) {
+      int confined = 0;
+      std::istringstream fields(line.substr(7));
+      fields >> v.counts.written >> v.counts.declined >> v.counts.failed >> v.counts.records >>
+          confined >> v.keysTaken >> v.ending;
+      v.confined = confined != 0;
+    } else if (line.rfind("fault ", 0) == 0 && v.fault.empty()) {
+      v.fault = line.substr(6);
+    }
+  }
+}
+
+}  // namespace
+
+std::string FaultKind(const std::string& fault) {
+  return fault.substr(0, fault.find(':'));
+}
+
+SessionSpec SpecFromSeed(uint64_t seed, int families) {
+  GeneratorSettings settings;
+  settings.families = families;
+  settings.targetNames = TargetNamesToType();
+  settings.badTargetNames = BadTargetNamesToType();
+  settings.recoveryNames = RecoveryNamesToType();
+  settings.fileSelector = SandboxAvailable();
+  settings.customization = ExecutableCopyAvailable();
+  SessionSpec spec;
+  spec.seed = seed;
+  spec.args = GenerateArguments(seed, settings);
+  const bool named = !spec.args.empty() && spec.args[0] != "/B" &&
+                     std::find(settings.badTargetNames.begin(), settings.badTargetNames.end(),
+                               spec.args[0]) == settings.badTargetNames.end();
+  spec.session = GenerateSession(seed, settings, !named);
+  // A quarter of the sessions run where files may not grow past a limit
+  // that cuts a sector in two.
+  spec.needsSandbox = settings.fileSelector;
+  spec.limitFileSizes = Dice(seed ^ 0x5EED'F11E'0000'0000ull).Percent(25);
+  return spec;
+}
+
+Verdict RunSession(const SessionSpec& spec, bool quiet) {
+  World world = MakeWorld(spec.limitFileSizes);
+  Verdict v;
+  v.keys = SessionKeys(spec.session).size();
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    v.fault = "setup: no pipe";
+    RemoveWorld(world);
+    return v;
+  }
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    RunChild(spec, world, pipeFds[1], quiet);
+  }
+  close(pipeFds[1]);
+  std::string text = child > 0 ? ReadAll(pipeFds[0]) : "";
+  close(pipeFds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  RemoveWorld(world);
+  ParseVerdict(text, v);
+  if (child < 0) {
+    v.fault = "setup: no fork";
+  } else if (WIFSIGNALED(status)) {
+    int sig = WTERMSIG(status);
+    v.fault =
+        sig == SIGALRM
+            ? "hang: no end after " + std::to_string(WallLimitSeconds()) + " seconds of real time"
+            : "crash: killed by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
+  } else if (WEXITSTATUS(status) != 0) {
+    v.fault = "crash: the session's process ended with code " +
+              std::to_string(WEXITSTATUS(status)) + " (a sanitizer's report is above)";
+  } else if (text.empty()) {
+    v.fault = "crash: the session gave no verdict";
+  }
+  return v;
+}
+
+}  // namespace chaos

@@ -1,0 +1,81 @@
+// The oracle of a random session. It keeps its own picture of every file the
+// session may change, starting from the bytes on disk, and changes it only
+// where the program reports a write as done (WriteSector's report, and each
+// record of the recovery file). At every report it also checks what the
+// user was shown: a confirmed write was answered with Y, and every byte it
+// changes stood on the screen as changed (edit mode) or as the match being
+// replaced. After the session each file on disk must equal its picture.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "edit/write_sector.h"
+#include "platform/keyboard.h"
+
+namespace chaos {
+
+struct FileModel {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::vector<uint8_t> bytes;
+  bool target = false;  // a fixture a session may open as its target
+};
+
+struct OracleCounts {
+  uint64_t written = 0, declined = 0, failed = 0;
+  uint64_t records = 0;  // recovery records reported written
+};
+
+class WriteOracle {
+ public:
+  // Follows this file from its present bytes. Files the program creates
+  // (recovery files) are followed from their first report, as empty then.
+  void Follow(const std::string& path, bool target);
+  // Drive letter to the path it is mapped to.
+  void MapDrive(char letter, const std::string& path);
+  // The keys of the session in the order the program takes them.
+  void SetSessionKeys(std::vector<platform::KeyPress> keys) { keys_ = std::move(keys); }
+
+  // One WriteSector: the file it went to (by descriptor or drive), the
+  // checks of what the user saw, and the picture updated when it was done.
+  void OnWrite(const edit::WriteReport& report);
+
+  // Where a report went: the followed file with this identity (or null).
+  FileModel* ModelOf(dev_t device, ino_t inode);
+
+  // After the session: every followed file compared with the disk, and
+  // every other file of `directory` must be empty, or be one of `ignored`
+  // (names whose outputs the oracle does not follow: the printer, the
+  // program's copy, its journal), or start with one of them.
+  void CompareWithDisk(const std::string& directory, const std::vector<std::string>& ignored);
+
+  // The first fault found, prefixed by its kind: "mismatch", "grew",
+  // "unconfirmed", "unmarked", "stray".
+  const std::vector<std::string>& Faults() const { return faults_; }
+  const OracleCounts& Counts() const { return counts_; }
+
+  void Fault(const std::string& text) { faults_.push_back(text); }
+
+ private:
+  FileModel* ModelOfPath(const std::string& path);
+  FileModel* ModelOfReport(const edit::WriteReport& report, std::string& where);
+  void CheckConfirmed(const edit::WriteReport& report);
+  void CheckShown(const edit::WriteReport& report, const FileModel& model);
+
+  std::vector<FileModel> files_;
+  std::map<char, std::string> drives_;
+  std::vector<platform::KeyPress> keys_;
+  std::vector<std::string> faults_;
+  OracleCounts counts_;
+};
+
+// The oracle the program's report hooks go to, while one is installed.
+void InstallOracle(WriteOracle* oracle);
+
+}  // namespace chaos
