@@ -4,6 +4,7 @@
 
 #include "app/quit_question.h"
 #include "app/start_screen.h"
+#include "edit/edit_mode.h"
 #include "sectors/sector_source.h"
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
@@ -18,6 +19,7 @@ const CommandBinding CommandTable[] = {
     {9, "Tab", view::GoNextSector},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
+    {317, "F3", edit::EnterEditMode},
     {319, "F5", NewTarget},
     {321, "F7", view::ToggleShowAll},
     {323, "F9", [] { InterruptionDialog(323); }},

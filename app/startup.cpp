@@ -23,6 +23,13 @@
 namespace app {
 namespace {
 
+// /R (any case) or --read-only, wherever it stands: the targets are opened
+// for reading only. The switch is taken out before the other parameters
+// are read, so `FILE /R` names FILE and `/R` alone names no target.
+bool IsReadOnlySwitch(const std::string& arg) {
+  return platform::UpperCased(arg) == "/R" || arg == "--read-only";
+}
+
 // Puts back the colour-select register and the cursor, as every way out of
 // the program does.
 void RestoreMachineState() {
@@ -51,11 +58,20 @@ void TellSectorsBeyondReach() {
 
 }  // namespace
 
-void InitEditorState(const std::vector<std::string>& args) {
+void InitEditorState(const std::vector<std::string>& allArgs) {
+  std::vector<std::string> args;
+  bool readOnly = false;
+  for (const std::string& arg : allArgs) {
+    if (IsReadOnlySwitch(arg))
+      readOnly = true;
+    else
+      args.push_back(arg);
+  }
   sectors::CurrentSector = 0;
   sectors::TargetName.clear();
   sectors::TargetNameAsGiven.clear();
   sectors::DiskMode = false;
+  sectors::ReadOnlyTargets = readOnly;
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();

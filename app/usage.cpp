@@ -4,7 +4,7 @@ namespace app {
 
 const std::string& UsageText() {
   static const std::string text =
-      "Usage: dexlon [TARGET] [/B]\n"
+      "Usage: dexlon [TARGET] [/B] [/R]\n"
       "       dexlon /I\n"
       "       dexlon --show-keys | --help | --version\n"
       "\n"
@@ -14,6 +14,9 @@ const std::string& UsageText() {
       "  TARGET       a file or a block device, or a drive letter A: to Z:\n"
       "               (without one, the editor asks for it)\n"
       "  /B           monochrome colours\n"
+      "  /R, --read-only\n"
+      "               open the target for reading only: read-only files and devices\n"
+      "               open too, and nothing is ever written to them\n"
       "  /I           only the customization screen\n"
       "  --show-keys  what the terminal sends, key by key, and how glyphs and colours look\n"
       "\n"

@@ -53,7 +53,7 @@ uint16_t DosOpen(const std::string& name, AccessMode mode, FileHandle& handle) {
   return OpenPath(resolved.path, flags, writing, handle);
 }
 
-uint16_t DosOpenTarget(const std::string& name, FileHandle& handle) {
+uint16_t DosOpenTarget(const std::string& name, FileHandle& handle, AccessMode mode) {
   handle = NoFile;
   ResolvedName resolved = ResolveName(name);
   if (resolved.code != dos::Ok) return resolved.code;
@@ -62,11 +62,12 @@ uint16_t DosOpenTarget(const std::string& name, FileHandle& handle) {
   struct stat status;
   if (stat(resolved.path.c_str(), &status) != 0) return DosCodeFromErrno(errno);
   if (!IsFileOrBlockDevice(status.st_mode)) return dos::FileNotFound;
-  if (!WritePermitted(resolved.path, status)) return dos::AccessDenied;
+  const bool writing = mode != AccessMode::Read;
+  if (writing && !WritePermitted(resolved.path, status)) return dos::AccessDenied;
   int error = 0;
-  int fd = OpenSectorFile(resolved.path, O_RDWR, error);
+  int fd = OpenSectorFile(resolved.path, writing ? O_RDWR : O_RDONLY, error);
   // The name may have been replaced by another kind of file since the check.
-  if (fd < 0) return error == ENXIO ? dos::FileNotFound : DosCodeFromErrno(error, true);
+  if (fd < 0) return error == ENXIO ? dos::FileNotFound : DosCodeFromErrno(error, writing);
   handle = fd;
   return dos::Ok;
 }

@@ -28,8 +28,10 @@ uint16_t DosOpen(const std::string& name, AccessMode mode, FileHandle& handle);
 // Opens a target of the editor: a regular file or a block device, for
 // reading and writing. Directories, FIFOs, sockets and character devices are
 // refused (2) without being opened, so opening never hangs. A read-only file
-// gives 5.
-uint16_t DosOpenTarget(const std::string& name, FileHandle& handle);
+// gives 5. With AccessMode::Read the target is opened for reading only (any
+// other mode means reading and writing), and a read-only file opens too.
+uint16_t DosOpenTarget(const std::string& name, FileHandle& handle,
+                       AccessMode mode = AccessMode::ReadWrite);
 
 // Creates a file (or truncates an existing one) for reading and writing.
 // An existing read-only file or a directory gives 5 and is left alone.

@@ -24,6 +24,7 @@ struct Drive {
 };
 
 std::array<Drive, DriveCount> drives;
+bool drivesReadOnly = false;
 
 std::optional<std::string> DriveMapping(int drive) {
   if (drive < 0 || drive >= DriveCount) return std::nullopt;
@@ -50,7 +51,7 @@ Drive* OpenDrive(int drive) {
   CloseDrive(entry);
   struct stat status;
   if (stat(path->c_str(), &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) return nullptr;
-  bool writable = WritePermitted(*path, status);
+  bool writable = !drivesReadOnly && WritePermitted(*path, status);
   int error = 0;
   int fd = writable ? OpenSectorFile(*path, O_RDWR, error) : -1;
   // Another kind of file in its place is never opened a second way.
@@ -128,6 +129,12 @@ uint64_t DriveSectorCount(int drive) {
 
 void CloseDrives() {
   for (Drive& drive : drives) CloseDrive(drive);
+}
+
+void SetDrivesReadOnly(bool readOnly) {
+  if (readOnly == drivesReadOnly) return;
+  CloseDrives();
+  drivesReadOnly = readOnly;
 }
 
 }  // namespace platform

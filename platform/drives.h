@@ -37,4 +37,8 @@ uint64_t DriveSectorCount(int drive);
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();
 
+// Started with /R: every drive is opened for reading only, and a write gives
+// WriteProtected. A drive opened the other way before is closed first.
+void SetDrivesReadOnly(bool readOnly);
+
 }  // namespace platform

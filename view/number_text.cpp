@@ -99,6 +99,18 @@ std::string NumberText32(int32_t value) {
   return RightAligned(std::to_string(value), 8);
 }
 
+std::string NumberText64(int64_t value) {
+  if (!config::HexValues) return RightAligned(std::to_string(value), 8);
+  std::string digits;
+  uint64_t rest = static_cast<uint64_t>(value);
+  do {
+    digits.insert(digits.begin(), HexDigits[rest & 0x0F]);
+    rest >>= 4;
+  } while (rest != 0);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return digits;
+}
+
 int32_t ParseNumber(const std::string& text) {
   return config::HexValues ? ParseHex(text) : ParseDecimal(text);
 }

@@ -25,6 +25,11 @@ std::string NumberText16(uint16_t value);
 // right-aligned (longer, unpadded, when it needs more than 8).
 std::string NumberText32(int32_t value);
 
+// A byte offset in a target, which 32 bits do not hold: NumberText32's form
+// while the value fits it (eight hex digits, or decimal right-aligned in
+// eight), and as many digits as it needs beyond.
+std::string NumberText64(int64_t value);
+
 // The value of a typed text; 0 for a text it cannot read. Hex: every
 // character a hex digit of either case, 32-bit arithmetic that wraps (an
 // empty text, or any other character, gives 0). Decimal: leading blanks, an

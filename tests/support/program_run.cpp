@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "edit/edit_mode.h"
 #include "edit/write_sector.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
@@ -28,12 +29,14 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ResetPrinter();
   sectors::ResetSectors();
   platform::CloseDrives();
+  platform::SetDrivesReadOnly(false);
   ui::ResetToolkit();  // the line editor and the mouse with it
   config::ResetConfig();
   config::ResetColourScheme();
   view::ResetSectorView();
   view::ResetStatusLine();
   edit::ResetWriteSector();
+  edit::ResetEditMode();
   recovery::ResetRecovery();
   app::ResetAppState();
 }

@@ -57,6 +57,31 @@ TEST(NumberText, ThirtyTwoBitInBothRadixes) {
   }
 }
 
+// Target offsets: the 32-bit form while it holds them, every digit beyond.
+TEST(NumberText, SixtyFourBitOffsetsInBothRadixes) {
+  struct Case {
+    int64_t value;
+    const char* decimal;
+    const char* hex;
+  } cases[] = {
+      {1536, "    1536", "00000600"},
+      {99999999, "99999999", "05F5E0FF"},
+      {100000000, "100000000", "05F5E100"},
+      {4294967295LL, "4294967295", "FFFFFFFF"},
+      {4294967296LL, "4294967296", "100000000"},
+      {1099511627775LL, "1099511627775", "FFFFFFFFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    {
+      HexFlag off(false);
+      EXPECT_EQ(view::NumberText64(c.value), c.decimal);
+    }
+    HexFlag on(true);
+    EXPECT_EQ(view::NumberText64(c.value), c.hex);
+  }
+}
+
 TEST(NumberText, HexTextTakesBytesFromTheLastToTheFirst) {
   const uint8_t bytes[] = {0x18, 0x00, 0xAB, 0xCD};
   EXPECT_EQ(view::HexText(bytes, 1), "18");
