@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit/edit_mode.h"
+#include "edit/write_sector.h"
 #include "platform/video.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"

@@ -3,13 +3,13 @@
 #include "edit/write_sector.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "tests/edit/hostile_media.h"
 #include "tests/edit/write_test_fixture.h"
 #include "ui/windows.h"
 
@@ -264,49 +264,35 @@ TEST_F(WriteTest, AReadOnlyDriveImageReportsWriteProtection) {
 TEST_F(WriteTest, AWritePastTheFileSizeLimitFailsAsFileTooLarge) {
   std::string file = PatternFile("limited.bin", 4096);
   config::ConfirmWrites = false;
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit limited = saved;
-  limited.rlim_cur = 1024;
   OpenAt(file, 1);
   sectors::SectorBuffer[0] = 0x01;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  EXPECT_EQ(edit::WriteSector(), WriteOutcome::Written);  // bytes 512-1023: inside the limit
-  sectors::CurrentSector = 3;
-  sectors::ReadSectorData();
-  sectors::SectorBuffer[0] = 0x03;
-  ExpectFailureMessage("Sector 3 NOT written: File too large!");
-  WriteOutcome outcome = Write();
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-  EXPECT_EQ(outcome, WriteOutcome::Failed);
+  {
+    FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(edit::WriteSector(), WriteOutcome::Written);  // bytes 512-1023: inside the limit
+    sectors::CurrentSector = 3;
+    sectors::ReadSectorData();
+    sectors::SectorBuffer[0] = 0x03;
+    ExpectFailureMessage("Sector 3 NOT written: File too large!");
+    EXPECT_EQ(Write(), WriteOutcome::Failed);
+  }
   sectors::CloseTarget();
   std::vector<uint8_t> expected = Pattern(4096);
   expected[512] = 0x01;
   EXPECT_EQ(ReadBytes(file), expected);
 }
 
-// A small tmpfs filled up: a sector in a hole of a sparse file needs a new
-// page, which the full file system refuses.
 TEST_F(WriteTest, AFullFileSystemFailsTheWriteAsDiskFull) {
-  std::string mount = dir / "small";
-  std::filesystem::create_directory(mount);
-  if (testing_support::Run("mount -t tmpfs -o size=128k tmpfs '" + mount + "' 2>/dev/null") != 0)
+  FullTmpfs full(dir / "small");
+  if (!full.mounted())
     GTEST_SKIP() << "no tmpfs can be mounted here (needs root and the right to mount)";
-  struct Unmount {
-    std::string path;
-    ~Unmount() { testing_support::Run("umount '" + path + "'"); }
-  } unmount{mount};
-  std::string file = mount + "/sparse.img";
-  testing_support::WritePatternFile(file, 0);
-  ASSERT_EQ(truncate(file.c_str(), 64 * 512), 0);
-  testing_support::Run("dd if=/dev/zero of='" + mount + "/fill' bs=4k 2>/dev/null");
   config::ConfirmWrites = false;
-  OpenAt(file, 20);
+  OpenAt(full.SparseFile(), 20);
   sectors::SectorBuffer.fill(0x99);
   ExpectFailureMessage("Sector 20 NOT written: Disk full!");
   EXPECT_EQ(Write(), WriteOutcome::Failed);
   sectors::CloseTarget();
-  EXPECT_EQ(ReadBytes(file), std::vector<uint8_t>(64 * 512, 0));
+  EXPECT_EQ(ReadBytes(full.SparseFile()), std::vector<uint8_t>(64 * 512, 0));
 }
 
 }  // namespace
