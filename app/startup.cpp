@@ -4,6 +4,7 @@
 #include "app/start_screen.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "journal/journal_writer.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
@@ -116,6 +117,7 @@ void Shutdown() {
   // Errors of the closing steps never stop the exit.
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
+  journal::ResetJournal();
   platform::DosChangeDirectory(StartDirectory);
   RestoreMachineState();
   ui::CurrentAttr = SavedTextAttr;

@@ -127,6 +127,13 @@ uint64_t DriveSectorCount(int drive) {
   return size < 0 ? 0 : static_cast<uint64_t>(size) / SectorSize;
 }
 
+bool DriveFileIdentity(int drive, FileIdentity& identity, std::string& path) {
+  Drive* entry = OpenDrive(drive);
+  if (!entry || !IdentityOfHandle(entry->fd, identity)) return false;
+  path = PathOfHandle(entry->fd);
+  return !path.empty();
+}
+
 void CloseDrives() {
   for (Drive& drive : drives) CloseDrive(drive);
 }

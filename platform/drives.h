@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/state_files.h"
 
 namespace platform {
 
@@ -33,6 +36,10 @@ uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
 
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);
+
+// Which device or image a drive is now: its identity and its absolute name
+// (for the write journal, which outlives the drive letter's setting).
+bool DriveFileIdentity(int drive, FileIdentity& identity, std::string& path);
 
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();

@@ -120,6 +120,7 @@ TEST_F(EditScreenTest, AReadOnlyImageMappedAsADriveIsReportedAndUnchanged) {
 }
 
 TEST_F(EditScreenTest, AFileUnderAFileSizeLimitIsReportedAndUnchanged) {
+  ScopedEnv noJournal("DEXLON_JOURNAL", "off");  // it would meet the limit first
   std::string file = PatternFile("limited.bin", 4096);
   host.Keys("PgDn PgDn PgDn");
   ExpectFailedWriteKeepsEditing(host, "Sector 3 NOT written: File too large!");

@@ -262,6 +262,7 @@ TEST_F(WriteTest, AReadOnlyDriveImageReportsWriteProtection) {
 // Under a file-size limit (ulimit -f 1: 1024 bytes) a write past the limit
 // fails with EFBIG instead of killing the program; below it, writes go on.
 TEST_F(WriteTest, AWritePastTheFileSizeLimitFailsAsFileTooLarge) {
+  ScopedEnv noJournal("DEXLON_JOURNAL", "off");  // it would meet the limit first
   std::string file = PatternFile("limited.bin", 4096);
   config::ConfirmWrites = false;
   OpenAt(file, 1);

@@ -9,6 +9,7 @@
 #include "config/customize_state.h"
 #include "edit/edit_mode.h"
 #include "edit/write_sector.h"
+#include "journal/journal_writer.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -22,7 +23,23 @@
 
 namespace testing_support {
 
+namespace {
+
+// The journals of the tests' writes stay in the build tree, never in the
+// home of whoever runs the tests. Once per process: a test that points
+// XDG_STATE_HOME elsewhere afterwards keeps its own setting.
+void KeepJournalsInTheBuildTree() {
+  static bool done = false;
+  if (done) return;
+  setenv("XDG_STATE_HOME", DEXLON_TEST_STATE_DIR, 1);
+  unsetenv("DEXLON_JOURNAL");
+  done = true;
+}
+
+}  // namespace
+
 void ResetProgramState(uint8_t videoMode) {
+  KeepJournalsInTheBuildTree();
   platform::ResetVideo(videoMode);
   platform::ResetKeyboard();
   platform::ClearConsoleLines();
@@ -42,6 +59,7 @@ void ResetProgramState(uint8_t videoMode) {
   view::ResetStatusLine();
   edit::ResetWriteSector();
   edit::ResetEditMode();
+  journal::ResetJournal();
   recovery::ResetRecovery();
   app::ResetAppState();
 }
