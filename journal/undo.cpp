@@ -225,7 +225,8 @@ int RunUndo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return UndoImpossible;
   }
   if (!ParseJournal(bytes, contents, error)) {
-    err << "dexlon: the journal " << ConsoleSafe(path) << " cannot be used: " << error
+    // The error may quote the file's own bytes.
+    err << "dexlon: the journal " << ConsoleSafe(path) << " cannot be used: " << ConsoleSafe(error)
         << "; nothing was restored\n";
     return UndoImpossible;
   }

@@ -270,6 +270,20 @@ TEST_F(Undo, WrongWordsAndNoJournalAreTold) {
   EXPECT_EQ(RunUndo({dir / "missing.journal"}).code, journal::UndoImpossible);
 }
 
+// A journal's own bytes quoted in an error never reach the terminal raw.
+TEST_F(Undo, AJournalOfAnotherVersionIsRefusedWithItsBytesMadeSafe) {
+  std::string path = dir / "strange.journal";
+  std::string header = "DEXLON-JOURNAL 9\x1b[2J started=1 pid=1";
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08x", journal::Crc32(header));
+  std::string text = header + " crc=" + crc + "\n";
+  testing_support::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+  UndoRun run = RunUndo({path});
+  EXPECT_EQ(run.code, journal::UndoImpossible);
+  EXPECT_TRUE(Has(run.err, "version 9\\x1B[2J is not known")) << run.err;
+  EXPECT_FALSE(Has(run.err, "\x1b")) << run.err;
+}
+
 TEST(UndoConsole, NamesNeverReachTheTerminalAsControls) {
   EXPECT_EQ(journal::ConsoleSafe("/a\x1b[2Jb\nc\\d\x7f"), "/a\\x1B[2Jb\\x0Ac\\x5Cd\\x7F");
   EXPECT_EQ(journal::ConsoleSafe("/caf\xC3\xA9 \xC2\x9B"), "/caf\xC3\xA9 \\xC2\\x9B");
