@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "dialogs/help_viewer.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -33,6 +34,7 @@ void ResetProgramState(uint8_t videoMode) {
   view::ResetSectorView();
   view::ResetStatusLine();
   recovery::ResetRecovery();
+  dialogs::ResetHelpWindows();
   app::ResetAppState();
 }
 
