@@ -34,7 +34,9 @@ Layout LayOut(int row, int col, const std::vector<std::string>& lines) {
   for (int i = 0; i < l.lines; ++i)
     l.width = std::max(l.width, ui::VisibleLength(lines[static_cast<size_t>(i)]));
   l.height = std::min(23 - row, l.lines + 1);
-  l.width = std::min(l.width, 78 - col);
+  // Text from col + 2, a blank column, and the right frame at col + width
+  // + 3, which must stay on the 80 columns.
+  l.width = std::min(l.width, 77 - col);
   l.scrolls = l.lines + 1 > l.height;
   l.prompt = l.width > 15 && l.scrolls;
   l.promptCol = col + (l.width + 2) / 2 - 7;  // centred on the bottom frame
