@@ -114,6 +114,42 @@ TEST_F(PrintCommand, WholeTargetPrintsTwoSectorsAPageAndComesBack) {
                            SectorPrint(2, size) + blanks + "\x0C");
 }
 
+// The progress box, seen while a sector's read error is shown: a drive
+// whose image lost its end while open. Its sectors print as the zeros the
+// read left, and the job goes on to the end.
+TEST_F(PrintCommand, ProgressBoxShowsTheSectorBeingPrinted) {
+  testing_support::MakeFatImage(dir / "small.img", 160);
+  testing_support::ScopedEnv drive("DEXLON_DRIVE_A", dir / "small.img");
+  testing_support::ScopedEnv printer("DEXLON_PRINTER", dir / "out.prn");
+  host.Pause(5)
+      .Check([&] { ASSERT_EQ(truncate((dir / "small.img").c_str(), 2 * 512), 0); })
+      .Keys("C-p f")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(Cells(13, 32, 17), "Printing sector 2");
+        EXPECT_EQ(Attrs(13, 32, 17), std::vector<uint8_t>(17, Role3));
+        EXPECT_EQ(HeadlessHost::Char(12, 30), 0xDA);
+        EXPECT_EQ(HeadlessHost::Attr(12, 30), Role4);
+        EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+      })
+      .Pause(320 * 4000)
+      .Check([] {
+        EXPECT_NE(Cells(13, 32, 15), "Printing sector");
+        EXPECT_EQ(sectors::CurrentSector, 0);
+      });
+  Run({"A:"});
+  const std::string printed = Printed();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\x0C'), 161);
+  const std::vector<uint8_t> zeros(512, 0);
+  std::string zeroSector;
+  for (const std::string& line : print::PrintedSectorLines(zeros.data(), 512, 319))
+    zeroSector += line + "\r\n";
+  // Sector 319 ends a page, then the job's own form feed.
+  const std::string end = zeroSector + " \r\n \r\n \r\n\x0C\r\n\x0C";
+  ASSERT_GE(printed.size(), end.size());
+  EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+}
+
 // Each failure shows the error box and nothing else happens: the box
 // closes at a key (a key typed ahead does not close it), and the program
 // goes on.
@@ -139,8 +175,10 @@ TEST_F(PrintCommand, PrintersThatFailShowTheErrorBox) {
     std::string target = PatternFile("target.bin", size);
     testing_support::ScopedEnv printer("DEXLON_PRINTER", c.printer);
     platform::HeadlessHost h;
-    h.Keys("PgDn C-p").Key(c.answer).Key("x").Pause(5).Check([] {
+    h.Keys("PgDn C-p").Key(c.answer).Key("x").Pause(5).Check([&] {
       EXPECT_TRUE(ErrorBoxShown());
+      EXPECT_EQ(Cells(9, 67, 1), c.answer) << "the answer, echoed in the prompt behind";
+      EXPECT_EQ(HeadlessHost::Attr(9, 67), Role1);
       EXPECT_EQ(Cells(7, 34, 12), "[ Problem! ]");
       EXPECT_EQ(Attrs(7, 36, 8), std::vector<uint8_t>(8, Role3));
       EXPECT_EQ(Attrs(9, 19, 7), std::vector<uint8_t>(7, Role1));    // " ERROR "

@@ -128,6 +128,35 @@ TEST_F(SaveCommands, RangeOutsideTheTargetWritesZeroRecordsWithoutPausing) {
                     PatternSector(1, size), zero, zero, zero, zero}));
 }
 
+// A drive whose image lost its end while open: the range shows its
+// progress window while a sector's read error is shown, and writes that
+// sector as the zeros the read left.
+TEST_F(SaveCommands, UnreadableSectorsOfTheRangeAreZeroRecords) {
+  testing_support::MakeFatImage(dir / "small.img", 160);
+  const std::vector<uint8_t> image = ReadBytes(dir / "small.img");
+  testing_support::ScopedEnv drive("DEXLON_DRIVE_A", dir / "small.img");
+  OpenByName("drive.rec").Check([&] {
+    ASSERT_EQ(sectors::LastSector, 319);
+    ASSERT_EQ(truncate((dir / "small.img").c_str(), 2 * 512), 0);
+  });
+  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Type("3").Key("Enter").Pause(5).Check([] {
+    EXPECT_TRUE(Shows(12, "[ Writing... ]"));
+    // Record 1 is being written, from sector 2, whose read failed.
+    EXPECT_EQ(Cells(14, 22, 23), "Writing save sector # 1");
+    EXPECT_EQ(HeadlessHost::Attr(14, 22), 0x4F);
+    EXPECT_EQ(HeadlessHost::Attr(14, 44), 0x4E) << "the record number in role 2";
+    EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+  });
+  host.Pause(2 * MessageTime).Check([] {
+    EXPECT_FALSE(Shows(12, "Writing..."));
+    EXPECT_EQ(sectors::CurrentSector, 0);
+  });
+  Run({"A:"});
+  const std::vector<uint8_t> zero(512, 0);
+  const std::vector<uint8_t> sector1(image.begin() + 512, image.begin() + 1024);
+  EXPECT_EQ(ReadBytes(dir / "drive.rec"), Joined({sector1, zero, zero}));
+}
+
 // A target of more than a million sectors: the fields take every digit of
 // its last sector number.
 TEST_F(SaveCommands, RangeFieldsHoldEveryDigitOfTheLastSector) {
