@@ -4,6 +4,7 @@
 
 #include "app/quit_question.h"
 #include "app/start_screen.h"
+#include "config/customize_screen.h"
 #include "dialogs/command_help.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
@@ -12,15 +13,24 @@
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
 #include "view/sector_view.h"
+#include "view/status_line.h"
 
 namespace app {
 namespace {
+
+// The customization screen always returns to the main screen in colour.
+void ConfigureThisCopy() {
+  config::CustomizeScreen();
+  view::SetColourMode(true);
+  view::DrawStatusLine();
+}
 
 const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {9, "Tab", view::GoNextSector},
     {16, "Ctrl-P", print::PrintCommand},
+    {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
     {315, "F1", recovery::OpenOrCloseRecovery},

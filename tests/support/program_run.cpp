@@ -6,7 +6,9 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
+#include "edit/write_sector.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -31,8 +33,13 @@ void ResetProgramState(uint8_t videoMode) {
   ui::ResetToolkit();  // the line editor and the mouse with it
   config::ResetConfig();
   config::ResetColourScheme();
+  config::ResetCustomize();
+  // Without a path the customization screen asks for a name: a test never
+  // finds its own executable, a copy of the program, by itself.
+  platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  edit::ResetWriteSector();
   recovery::ResetRecovery();
   dialogs::ResetHelpWindows();
   app::ResetAppState();
@@ -59,6 +66,7 @@ RunResult RunProgram(platform::HeadlessHost& host, const std::vector<std::string
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
   platform::CloseDrives();
+  config::CloseExecutable();
   result.consoleLines = platform::ConsoleLines();
   result.tones = host.Tones();
   platform::SetHost(nullptr);
