@@ -5,6 +5,7 @@
 #include "config/colour_scheme.h"
 #include "platform/dos_errors.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "print/print_sector.h"
 #include "sectors/sector_source.h"
 #include "ui/key_codes.h"
@@ -49,6 +50,7 @@ void PrintWholeTarget() {
     ok = PrintSector();
     for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
     if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;
+    platform::PresentIfDue();  // the progress box counts on screen
     ++s;
   } while (s <= sectors::LastSector && ok);
   if (ok) ok = PrintText(FormFeed);

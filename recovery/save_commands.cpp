@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/colour_scheme.h"
+#include "platform/progress.h"
 #include "recovery/open_recovery.h"
 #include "recovery/record_file.h"
 #include "recovery/recovery_state.h"
@@ -78,6 +79,7 @@ bool WriteSectorRange(int32_t first, int32_t last) {
       record = sectors::SectorBuffer.data();
     }
     if (!WriteRecord(RecordCounter, record)) return false;
+    platform::PresentIfDue();  // the count and the status row reach the screen
   }
   return FlushRecords();
 }

@@ -150,6 +150,41 @@ TEST_F(PrintCommand, ProgressBoxShowsTheSectorBeingPrinted) {
   EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
 }
 
+// The progress box counts the sectors while the status row follows them;
+// and it is on screen while the program waits for a printer that takes
+// nothing.
+TEST_F(PrintCommand, ProgressIsShownAsTheSectorsPrintAndWhileThePrinterWaits) {
+  std::string target = PatternFile("target.bin", 64 * 512);
+  std::vector<std::string> shown;
+  const auto progress = [&] {
+    if (Cells(13, 32, 16) == "Printing sector ")
+      shown.push_back(Cells(13, 32, 18) + "/" + Cells(2, 27, 28));
+  };
+  {
+    testing_support::ScopedEnv printer("DEXLON_PRINTER", dir / "out.prn");
+    host.SetWorkStep(40);
+    host.OnPresent(progress);
+    host.Keys("C-p f").Pause(5);
+    Run({target});
+    ASSERT_EQ(shown.size(), 64u);
+    EXPECT_EQ(shown[0], "Printing sector 0 /Sector:        0 of       63");
+    EXPECT_EQ(shown[63], "Printing sector 63/Sector:       63 of       63");
+  }
+  // No work step: only the wait for the printer shows the screen.
+  shown.clear();
+  testing_support::ScopedEnv printer("DEXLON_PRINTER", "|exec sleep 5");
+  platform::HeadlessHost h;
+  h.OnPresent(progress);
+  h.Pause(5).Keys("C-p f").Pause(5).Check([] { EXPECT_TRUE(ErrorBoxShown()); }).Key("Space");
+  testing_support::RunProgram(h, {target}, Impatient());
+  ASSERT_EQ(shown.size(), 1u) << "one wait, when the pipe was full";
+  // The box and the status row name the sector that filled the pipe.
+  const int boxed = std::stoi(shown[0].substr(16, 2));
+  EXPECT_GT(boxed, 0) << shown[0];
+  std::string number = std::to_string(boxed);
+  EXPECT_EQ(shown[0].substr(19, 16), "Sector: " + std::string(8 - number.size(), ' ') + number);
+}
+
 // Each failure shows the error box and nothing else happens: the box
 // closes at a key (a key typed ahead does not close it), and the program
 // goes on.

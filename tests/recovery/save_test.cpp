@@ -106,6 +106,25 @@ TEST_F(SaveCommands, RangeWritesEachSectorAndReturnsToTheCurrentOne) {
                                                   PatternSector(7, size), PatternSector(3, size)}));
 }
 
+// While the range is written, the screen shows the record being written
+// and the status row the sector it comes from.
+TEST_F(SaveCommands, RangeShowsItsProgress) {
+  std::string target = PatternFile("target.bin", 10 * 512);
+  std::vector<std::string> shown;
+  host.SetWorkStep(40);  // each sector takes long enough to be shown
+  host.OnPresent([&] {
+    if (Shows(12, "[ Writing... ]")) shown.push_back(Cells(14, 22, 23) + " / " + Cells(2, 27, 28));
+  });
+  OpenByName("progress.rec");
+  SaveRange("3", "5");
+  Run({target});
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Writing save sector # 0 / Sector:        3 of        9",
+                       "Writing save sector # 1 / Sector:        4 of        9",
+                       "Writing save sector # 2 / Sector:        5 of        9",
+                   }));
+}
+
 // Sectors before the first and past the last are zero records, written
 // without a read and without the pause of a read error; the range ends
 // also at the highest sector number.
