@@ -5,7 +5,11 @@
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
+#include "dialogs/command_help.h"
 #include "edit/edit_mode.h"
+#include "print/print_command.h"
+#include "recovery/open_recovery.h"
+#include "recovery/save_commands.h"
 #include "sectors/sector_source.h"
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
@@ -26,13 +30,17 @@ const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {9, "Tab", view::GoNextSector},
+    {16, "Ctrl-P", print::PrintCommand},
     {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
+    {315, "F1", recovery::OpenOrCloseRecovery},
+    {316, "F2", recovery::SaveSector},
     {317, "F3", edit::EnterEditMode},
     {319, "F5", NewTarget},
     {321, "F7", view::ToggleShowAll},
     {323, "F9", [] { InterruptionDialog(323); }},
+    {324, "F10", dialogs::ShowCommandHelp},
     {327, "Home", view::GoFirstSector},
     {328, "Up", view::GoPreviousSector},
     {329, "PgUp", view::GoPreviousSector},
@@ -43,6 +51,7 @@ const CommandBinding CommandTable[] = {
     {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
+    {341, "Shift-F2", recovery::SaveRange},
     {346, "Shift-F7", view::ToggleHexValues},
     {366, "Alt-F7", view::ToggleInternational},
 };

@@ -78,6 +78,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
   view::ResetSectorView();
   recovery::RecoveryOpen = false;
   recovery::RecoveryName.clear();
+  recovery::RecoveryNameAsGiven.clear();
 
   CommandArgCount = static_cast<int>(args.size());
   CommandTargetAsTyped = args.size() > 0 ? args[0] : "";

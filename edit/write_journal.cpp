@@ -28,7 +28,7 @@ bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& recor
                               static_cast<uint32_t>(sectors::CurrentSector)) != 0)
       return false;
     record.before.assign(sector.begin(), sector.begin() + count);
-    return platform::DriveFileIdentity(sectors::DriveNumber, record.identity, record.path);
+    return platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path);
   }
   record.kind = journal::TargetKind::File;
   uint32_t got = 0;
@@ -37,7 +37,7 @@ bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& recor
       got != count)
     return false;
   record.path = platform::PathOfHandle(sectors::TargetFile);
-  return !record.path.empty() && platform::IdentityOfHandle(sectors::TargetFile, record.identity);
+  return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
 }
 
 }  // namespace

@@ -135,10 +135,10 @@ bool ParseWrite(const std::string& text, WriteRecord& record) {
   size_t count = 0;
   if (!fields.NextNumber("seq", record.sequence) || !fields.NextNumber("time", record.time) ||
       !fields.Next("kind", kind) || !fields.Next("path", path) ||
-      !fields.NextNumber("dev", record.identity.device) ||
-      !fields.NextNumber("ino", record.identity.inode) ||
-      !fields.NextNumber("born", record.identity.bornNs) ||
-      !fields.NextNumber("size", record.identity.size) ||
+      !fields.NextNumber("dev", record.signature.device) ||
+      !fields.NextNumber("ino", record.signature.inode) ||
+      !fields.NextNumber("born", record.signature.bornNs) ||
+      !fields.NextNumber("size", record.signature.size) ||
       !fields.NextNumber("sector", record.sector) || !fields.NextNumber("offset", record.offset) ||
       !fields.NextNumber("count", count) || !fields.Next("before", before) ||
       !fields.Next("after", after) || !fields.AllTaken())
@@ -177,8 +177,8 @@ std::string WriteLine(const WriteRecord& r) {
   return Sealed(
       "W seq=" + std::to_string(r.sequence) + " time=" + std::to_string(r.time) +
       " kind=" + (r.kind == TargetKind::File ? "file" : "drive") + " path=" + Hex(r.path) +
-      " dev=" + std::to_string(r.identity.device) + " ino=" + std::to_string(r.identity.inode) +
-      " born=" + std::to_string(r.identity.bornNs) + " size=" + std::to_string(r.identity.size) +
+      " dev=" + std::to_string(r.signature.device) + " ino=" + std::to_string(r.signature.inode) +
+      " born=" + std::to_string(r.signature.bornNs) + " size=" + std::to_string(r.signature.size) +
       " sector=" + std::to_string(r.sector) + " offset=" + std::to_string(r.offset) + " count=" +
       std::to_string(r.before.size()) + " before=" + Hex(r.before.data(), r.before.size()) +
       " after=" + Hex(r.after.data(), r.after.size()));

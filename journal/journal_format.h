@@ -30,7 +30,7 @@ struct WriteRecord {
   int64_t time = 0;
   TargetKind kind = TargetKind::File;
   std::string path;  // absolute: a file's name, or a drive's device or image
-  platform::FileIdentity identity;
+  platform::FileSignature signature;
   int64_t sector = 0;
   int64_t offset = 0;  // sector x 512
   std::vector<uint8_t> before;

@@ -80,12 +80,12 @@ Target OpenTarget(const WriteRecord& w, bool dryRun) {
                      std::to_string(code) + ")";
     return target;
   }
-  platform::FileIdentity now;
-  if (!platform::IdentityOfHandle(target.handle, now)) {
+  platform::FileSignature now;
+  if (!platform::SignatureOfHandle(target.handle, now)) {
     target.refusal = "the target cannot be told apart from another file";
-  } else if (now.device != w.identity.device || now.inode != w.identity.inode) {
+  } else if (now.device != w.signature.device || now.inode != w.signature.inode) {
     target.refusal = "the target is another file now (its device and inode differ)";
-  } else if (now.bornNs != 0 && w.identity.bornNs != 0 && now.bornNs != w.identity.bornNs) {
+  } else if (now.bornNs != 0 && w.signature.bornNs != 0 && now.bornNs != w.signature.bornNs) {
     target.refusal = "the target is another file now (made anew under the same inode)";
   }
   return target;
@@ -107,9 +107,9 @@ class Undoer {
     if (fresh) it->second = OpenTarget(w, dryRun_);
     const Target& target = it->second;
     if (!target.refusal.empty()) return Refuse(w, target.refusal);
-    platform::FileIdentity now;
-    if (!platform::IdentityOfHandle(target.handle, now) || now.size != w.identity.size)
-      return Refuse(w, "the target's size changed (it was " + std::to_string(w.identity.size) +
+    platform::FileSignature now;
+    if (!platform::SignatureOfHandle(target.handle, now) || now.size != w.signature.size)
+      return Refuse(w, "the target's size changed (it was " + std::to_string(w.signature.size) +
                            " bytes, it is " + std::to_string(now.size) + ")");
     std::vector<uint8_t> present(w.before.size());
     uint32_t got = 0;

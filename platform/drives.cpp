@@ -127,11 +127,19 @@ uint64_t DriveSectorCount(int drive) {
   return size < 0 ? 0 : static_cast<uint64_t>(size) / SectorSize;
 }
 
-bool DriveFileIdentity(int drive, FileIdentity& identity, std::string& path) {
+bool DriveFileSignature(int drive, FileSignature& signature, std::string& path) {
   Drive* entry = OpenDrive(drive);
-  if (!entry || !IdentityOfHandle(entry->fd, identity)) return false;
+  if (!entry || !SignatureOfHandle(entry->fd, signature)) return false;
   path = PathOfHandle(entry->fd);
   return !path.empty();
+}
+
+FileIdentity DriveIdentity(int drive) {
+  std::optional<std::string> path = DriveMapping(drive);
+  if (!path) return {};
+  const Drive& entry = drives[static_cast<size_t>(drive)];
+  if (entry.fd >= 0 && entry.path == *path) return IdentityOfHandle(entry.fd);
+  return IdentityOfName(*path);
 }
 
 void CloseDrives() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/state_files.h"
 
 namespace platform {
@@ -37,9 +38,14 @@ uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);
 
-// Which device or image a drive is now: its identity and its absolute name
+// Which device or image a drive is now: its signature and its absolute name
 // (for the write journal, which outlives the drive letter's setting).
-bool DriveFileIdentity(int drive, FileIdentity& identity, std::string& path);
+bool DriveFileSignature(int drive, FileSignature& signature, std::string& path);
+
+// Which file the drive's device or image is (the one open now, else the
+// mapping's), so that nothing else is taken for it; unknown for an unmapped
+// letter.
+FileIdentity DriveIdentity(int drive);
 
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();

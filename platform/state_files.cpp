@@ -17,19 +17,19 @@
 
 namespace platform {
 
-bool IdentityOfHandle(FileHandle handle, FileIdentity& identity) {
+bool SignatureOfHandle(FileHandle handle, FileSignature& signature) {
   struct stat status;
   if (handle < 0 || fstat(handle, &status) != 0) return false;
   off_t size = OpenFileSize(handle);
   if (size < 0) return false;
-  identity.device = static_cast<uint64_t>(status.st_dev);
-  identity.inode = static_cast<uint64_t>(status.st_ino);
-  identity.size = size;
-  identity.bornNs = 0;
+  signature.device = static_cast<uint64_t>(status.st_dev);
+  signature.inode = static_cast<uint64_t>(status.st_ino);
+  signature.size = size;
+  signature.bornNs = 0;
   struct statx extended {};
   if (statx(handle, "", AT_EMPTY_PATH, STATX_BTIME, &extended) == 0 &&
       (extended.stx_mask & STATX_BTIME))
-    identity.bornNs =
+    signature.bornNs =
         static_cast<int64_t>(extended.stx_btime.tv_sec) * 1000000000 + extended.stx_btime.tv_nsec;
   return true;
 }

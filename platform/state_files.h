@@ -1,6 +1,6 @@
 // Files the program keeps for itself, outside any target: the write journal
 // and what taking writes back needs. Which file a descriptor or a name is
-// (its identity), a directory made with its parents, a file created only
+// (its signature), a directory made with its parents, a file created only
 // when it is new, appends that are on the medium before they count, reads
 // at an offset, and the clock in seconds since 1970.
 #pragma once
@@ -18,17 +18,17 @@ namespace platform {
 // the inode, the inode's time of birth (a file removed and made again often
 // gets the same inode number at once; 0 where the file system keeps no
 // such time), and its size when it was looked at.
-struct FileIdentity {
+struct FileSignature {
   uint64_t device = 0;
   uint64_t inode = 0;
   int64_t bornNs = 0;
   int64_t size = 0;
-  bool operator==(const FileIdentity&) const = default;
+  bool operator==(const FileSignature&) const = default;
 };
 
-// The identity of an open file or block device (a device's size by seeking
-// to its end); false when it cannot be told.
-bool IdentityOfHandle(FileHandle handle, FileIdentity& identity);
+// The signature of an open file or block device (a device's size by
+// seeking to its end); false when it cannot be told.
+bool SignatureOfHandle(FileHandle handle, FileSignature& signature);
 
 // The absolute name under which an open file was reached (its link in
 // /proc/self/fd); empty when it cannot be told.

@@ -16,7 +16,7 @@ WriteRecord SampleWrite(uint64_t sequence, int64_t sector, size_t count) {
   w.time = 1790000000 + static_cast<int64_t>(sequence);
   w.kind = sequence % 2 ? journal::TargetKind::File : journal::TargetKind::Drive;
   w.path = "/tmp/a name with blanks\nand a newline \xFF";
-  w.identity = {2049, 1234567, 1790000000123456789, 1000};
+  w.signature = {2049, 1234567, 1790000000123456789, 1000};
   w.sector = sector;
   w.offset = sector * 512;
   for (size_t i = 0; i < count; ++i) {
@@ -80,7 +80,7 @@ TEST(JournalFormat, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(got.time, expected.time);
     EXPECT_EQ(got.kind, expected.kind);
     EXPECT_EQ(got.path, expected.path);
-    EXPECT_EQ(got.identity, expected.identity);
+    EXPECT_EQ(got.signature, expected.signature);
     EXPECT_EQ(got.sector, expected.sector);
     EXPECT_EQ(got.offset, expected.offset);
     EXPECT_EQ(got.before, expected.before);

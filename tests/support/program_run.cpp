@@ -7,6 +7,7 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/help_viewer.h"
 #include "edit/edit_mode.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
@@ -61,6 +62,7 @@ void ResetProgramState(uint8_t videoMode) {
   edit::ResetEditMode();
   journal::ResetJournal();
   recovery::ResetRecovery();
+  dialogs::ResetHelpWindows();
   app::ResetAppState();
 }
 
