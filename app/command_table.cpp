@@ -4,6 +4,9 @@
 
 #include "app/quit_question.h"
 #include "app/start_screen.h"
+#include "dialogs/seek_commands.h"
+#include "search/scan.h"
+#include "search/search_dialogs.h"
 #include "sectors/sector_source.h"
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
@@ -16,10 +19,14 @@ const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {9, "Tab", view::GoNextSector},
+    {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
+    {318, "F4", dialogs::SeekSector},
     {319, "F5", NewTarget},
+    {320, "F6", search::FindHex},
     {321, "F7", view::ToggleShowAll},
+    {322, "F8", search::FindText},
     {323, "F9", [] { InterruptionDialog(323); }},
     {327, "Home", view::GoFirstSector},
     {328, "Up", view::GoPreviousSector},
@@ -31,7 +38,9 @@ const CommandBinding CommandTable[] = {
     {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
+    {343, "Shift-F4", dialogs::SeekOffset},
     {346, "Shift-F7", view::ToggleHexValues},
+    {347, "Shift-F8", search::RepeatSearch},
     {366, "Alt-F7", view::ToggleInternational},
 };
 

@@ -4,11 +4,13 @@
 #include "app/start_screen.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "dialogs/seek_state.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "platform/video.h"
 #include "recovery/recovery_state.h"
+#include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -59,6 +61,9 @@ void InitEditorState(const std::vector<std::string>& args) {
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();
+  // No pattern, no sector text, no record length yet.
+  search::InitSearch();
+  dialogs::ResetSeekState();
   recovery::RecoveryOpen = false;
   recovery::RecoveryName.clear();
 

@@ -6,12 +6,14 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "dialogs/seek_state.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
+#include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/sector_view.h"
@@ -33,6 +35,8 @@ void ResetProgramState(uint8_t videoMode) {
   view::ResetSectorView();
   view::ResetStatusLine();
   recovery::ResetRecovery();
+  search::InitSearch();
+  dialogs::ResetSeekState();
   app::ResetAppState();
 }
 
