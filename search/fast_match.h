@@ -1,9 +1,9 @@
-// Whether a sector holds a match, answered fast enough to keep up with the
+// Which sectors hold a match, answered fast enough to keep up with the
 // reads: the pattern's two rarest bytes are compared for 16 or 32 starting
 // positions at once (SSE2, or AVX2 where the processor has it), and only
-// positions where both agree are compared in full. The answer is exact; the
-// sector of a match then goes through SearchSector for everything the user
-// sees.
+// positions where both agree are compared in full. Each sector is matched
+// on its own, as the search defines it; the answer is exact. The sector of
+// a match then goes through SearchSector for everything the user sees.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace search {
 
 // Bytes after a sector's valid bytes that the filter may read (and ignore).
-constexpr int SectorTailBytes = 32;
+constexpr int SectorTailBytes = 64;
 
 struct MatchFilter {
   std::string pattern;  // folded (a-z as A-Z) when ignoreCase
@@ -30,13 +30,17 @@ enum class MatchEngine { Portable, Sse2, Avx2 };
 // The fastest engine this processor runs.
 MatchEngine BestEngine();
 
-// Whether the pattern starts anywhere in sector[0, validBytes) and ends
-// within validBytes. SectorTailBytes bytes after validBytes must be
-// readable; what they hold never changes the answer.
-bool SectorHoldsMatch(const MatchFilter& filter, const uint8_t* sector, int validBytes);
+// Of `count` consecutive 512-byte sectors, the index of the first that
+// holds the pattern at a position where it ends within its first
+// validBytes bytes; `count` when none does. SectorTailBytes bytes after the
+// last sector's valid bytes must be readable; what they hold never changes
+// the answer.
+int FirstSectorHoldingMatch(const MatchFilter& filter, const uint8_t* sectors, int count,
+                            int validBytes);
 
-// The same with a chosen engine (each engine's tests).
-bool SectorHoldsMatchWith(MatchEngine engine, const MatchFilter& filter, const uint8_t* sector,
-                          int validBytes);
+// The same with a chosen engine (each engine's tests). An engine this
+// processor lacks answers through the portable one.
+int FirstSectorHoldingMatchWith(MatchEngine engine, const MatchFilter& filter,
+                                const uint8_t* sectors, int count, int validBytes);
 
 }  // namespace search

@@ -59,19 +59,23 @@ struct ScanOutcome {
   bool writeFailed = false;
 };
 
-// One sector, from the run buffer or read by itself. Sets `current` when
-// the sector went into SectorBuffer.
-SectorResult SearchOneSector(int32_t sector, const uint8_t* runBytes, const MatchFilter& filter,
-                             bool& current) {
-  if (runBytes) {
-    // Only a flag per sector, until the filter finds a match.
-    current = SectorHoldsMatch(filter, runBytes, sectors::SectorSize);
-    if (!current) return SectorResult::NoMatch;
-    TakeSector(sector, runBytes);
-    view::DrawStatusLine();
-    return SearchSector();
+// Where the scan of a run stands after a sector: go on, or stop there.
+enum class After { GoOn, Stop, WriteFailed };
+
+After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
+  if (result == SectorResult::WriteFailed) {
+    outcome.writeFailed = true;
+    return After::WriteFailed;
   }
-  current = true;
+  if (result == SectorResult::Matched) outcome.anyMatch = true;
+  const bool stop = (result == SectorResult::Matched && !GlobalReplacement()) || SearchAborted ||
+                    sector == sectors::LastSector;
+  return stop ? After::Stop : After::GoOn;
+}
+
+// A sector read by itself: one the run did not bring whole (unreadable, the
+// short last sector of a file), or every sector when there is no run buffer.
+SectorResult SearchReadSector(int32_t sector) {
   sectors::CurrentSector = sector;
   sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
   // A key that cut a read error's pause short stops the scan like any other.
@@ -79,6 +83,42 @@ SectorResult SearchOneSector(int32_t sector, const uint8_t* runBytes, const Matc
   // An unreadable sector holds nothing of the target's to match.
   if (read.status != sectors::ReadStatus::Ok) return SectorResult::NoMatch;
   return SearchSector();
+}
+
+// The sectors first .. first + count - 1, of which the leading `whole` are
+// in the run buffer. Returns whether the scan stops in this run.
+After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, int32_t count,
+                int32_t whole, ScanOutcome& outcome) {
+  for (int32_t k = 0; k < count;) {
+    if (k >= whole) {
+      const int32_t sector = first + k++;
+      After after = Judge(sector, SearchReadSector(sector), outcome);
+      if (after != After::GoOn) return after;
+      continue;
+    }
+    // Only a flag per sector, until the filter finds a match; after a key
+    // only the sector being searched is finished.
+    const int32_t span = SearchAborted ? 1 : whole - k;
+    const uint8_t* bytes = run + k * sectors::SectorSize;
+    const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
+    if (hit == span) {
+      k += span;
+      const int32_t sector = first + k - 1;
+      if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
+        TakeSector(sector, run + (k - 1) * sectors::SectorSize);
+        return After::Stop;
+      }
+      continue;
+    }
+    k += hit;
+    const int32_t sector = first + k;
+    TakeSector(sector, run + k * sectors::SectorSize);
+    ++k;
+    view::DrawStatusLine();
+    After after = Judge(sector, SearchSector(), outcome);
+    if (after != After::GoOn) return after;
+  }
+  return After::GoOn;
 }
 
 ScanOutcome RunScan() {
@@ -95,23 +135,8 @@ ScanOutcome RunScan() {
     const int32_t count = static_cast<int32_t>(
         std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1));
     const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
-    for (int32_t k = 0; k < count; ++k) {
-      const int32_t sector = first + k;
-      const uint8_t* runBytes = k < whole ? buffer.get() + k * sectors::SectorSize : nullptr;
-      bool current = false;
-      SectorResult result = SearchOneSector(sector, runBytes, filter, current);
-      if (result == SectorResult::WriteFailed) {
-        outcome.writeFailed = true;
-        return outcome;
-      }
-      if (result == SectorResult::Matched) outcome.anyMatch = true;
-      const bool stop = (result == SectorResult::Matched && !GlobalReplacement()) ||
-                        SearchAborted || sector == sectors::LastSector;
-      if (stop) {
-        if (!current) TakeSector(sector, runBytes);
-        return outcome;
-      }
-    }
+    if (SearchRun(filter, buffer.get(), first, count, whole, outcome) != After::GoOn)
+      return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
       sectors::CurrentSector = first + count - 1;
