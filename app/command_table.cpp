@@ -4,6 +4,7 @@
 
 #include "app/quit_question.h"
 #include "app/start_screen.h"
+#include "config/customize_screen.h"
 #include "dialogs/seek_commands.h"
 #include "search/scan.h"
 #include "search/search_dialogs.h"
@@ -11,15 +12,24 @@
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
 #include "view/sector_view.h"
+#include "view/status_line.h"
 
 namespace app {
 namespace {
+
+// The customization screen always returns to the main screen in colour.
+void ConfigureThisCopy() {
+  config::CustomizeScreen();
+  view::SetColourMode(true);
+  view::DrawStatusLine();
+}
 
 const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {9, "Tab", view::GoNextSector},
     {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
+    {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
     {318, "F4", dialogs::SeekSector},

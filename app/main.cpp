@@ -39,6 +39,8 @@ int RunProgram(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything can rename a new executable over this one.
+  platform::TakeProgramPath();
   std::vector<std::string> args(argv + 1, argv + argc);
   // The terminal conventions come first: neither is a target's name.
   if (!args.empty() && (args[0] == "--help" || args[0] == "--version")) {

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "config/customize_screen.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
 #include "platform/system.h"
@@ -27,7 +28,7 @@ int RunEditor(const std::vector<std::string>& args) {
   config::ApplyColourScheme(true);
   app::InitEditorState(args);
   if (app::CommandArg1 == "/I") {
-    platform::WriteConsoleLine("Dexlon: the customization screen (/I) is not part of this build.");
+    config::CustomizeScreen();
     app::Shutdown();
   }
   app::BeginEditing();

@@ -13,6 +13,7 @@ constexpr uint16_t TooManyOpenFiles = 4;
 constexpr uint16_t AccessDenied = 5;
 constexpr uint16_t InvalidHandle = 6;
 constexpr uint16_t NotEnoughMemory = 8;
+constexpr uint16_t InvalidFormat = 11;  // a file that is not what it must be
 constexpr uint16_t InvalidAccessCode = 12;
 constexpr uint16_t InvalidDrive = 15;
 constexpr uint16_t NotSameDevice = 17;

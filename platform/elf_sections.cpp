@@ -1,23 +1,34 @@
 #include "platform/elf_sections.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/posix_io.h"
 
 namespace platform {
 namespace {
 
 struct Reader {
-  std::ifstream in;
+  int fd = -1;
+  uint64_t fileSize = 0;
   bool bigEndian = false;
 
-  bool Bytes(uint64_t offset, void* out, size_t count) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(in.gcount()) == count;
+  // Only ranges that lie inside the file are read: sizes come from the
+  // file itself, and a damaged or hostile header must not make the program
+  // allocate or read gigabytes.
+  bool Fits(uint64_t offset, uint64_t count) const {
+    return offset <= fileSize && count <= fileSize - offset;
+  }
+
+  bool Bytes(uint64_t offset, void* out, size_t count) const {
+    if (!Fits(offset, count)) return false;
+    size_t got = 0;
+    return ReadFully(fd, out, count, static_cast<off_t>(offset), got) == 0 && got == count;
   }
 
   uint64_t Value(const uint8_t* at, int width) const {
@@ -40,10 +51,12 @@ constexpr Layout Layout64{40, 8, 58, 60, 62, 0, 4, 24, 32, 8};
 
 }  // namespace
 
-bool FindElfSection(const std::string& path, const std::string& name, ElfSection& section) {
+bool FindElfSection(int fd, const std::string& name, ElfSection& section) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   Reader r;
-  r.in.open(path, std::ios::binary);
-  if (!r.in) return false;
+  r.fd = fd;
+  r.fileSize = static_cast<uint64_t>(status.st_size);
   uint8_t header[64] = {};
   if (!r.Bytes(0, header, sizeof header)) return false;
   if (std::memcmp(header, ELFMAG, SELFMAG) != 0) return false;
@@ -57,6 +70,7 @@ bool FindElfSection(const std::string& path, const std::string& name, ElfSection
   uint64_t strndx = r.Value(header + l.shstrndx, 2);
   if (shoff == 0 || entsize < static_cast<uint64_t>(l.sizeAt + l.addrWidth) || strndx >= count)
     return false;
+  if (!r.Fits(shoff, entsize * count)) return false;
 
   std::vector<uint8_t> headers(entsize * count);
   if (!r.Bytes(shoff, headers.data(), headers.size())) return false;
@@ -66,6 +80,7 @@ bool FindElfSection(const std::string& path, const std::string& name, ElfSection
 
   uint64_t namesOffset = field(strndx, l.offsetAt, l.addrWidth);
   uint64_t namesSize = field(strndx, l.sizeAt, l.addrWidth);
+  if (!r.Fits(namesOffset, namesSize)) return false;
   std::vector<char> names(namesSize + 1, '\0');
   if (!r.Bytes(namesOffset, names.data(), namesSize)) return false;
 
@@ -75,9 +90,18 @@ bool FindElfSection(const std::string& path, const std::string& name, ElfSection
     if (field(i, l.typeAt, 4) == SHT_NOBITS) return false;
     section.fileOffset = field(i, l.offsetAt, l.addrWidth);
     section.size = field(i, l.sizeAt, l.addrWidth);
-    return true;
+    return r.Fits(section.fileOffset, section.size);
   }
   return false;
+}
+
+bool FindElfSection(const std::string& path, const std::string& name, ElfSection& section) {
+  int error = 0;
+  int fd = OpenRegularFileForReading(path, error);
+  if (fd < 0) return false;
+  bool found = FindElfSection(fd, name, section);
+  close(fd);
+  return found;
 }
 
 }  // namespace platform

@@ -50,7 +50,11 @@ bool IsFileOrBlockDevice(mode_t mode) {
   return S_ISREG(mode) || S_ISBLK(mode);
 }
 
-int OpenSectorFile(const std::string& path, int flags, int& error) {
+namespace {
+
+// Opens without ever blocking and keeps the descriptor only when the file
+// it names is of a kind `accepted` allows (checked on the descriptor).
+int OpenOfKind(const std::string& path, int flags, bool (*accepted)(mode_t), int& error) {
   IgnoreWriteKillingSignals();
   int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -58,7 +62,7 @@ int OpenSectorFile(const std::string& path, int flags, int& error) {
     return -1;
   }
   struct stat status;
-  if (fstat(fd, &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) {
+  if (fstat(fd, &status) != 0 || !accepted(status.st_mode)) {
     close(fd);
     error = ENXIO;
     return -1;
@@ -66,6 +70,20 @@ int OpenSectorFile(const std::string& path, int flags, int& error) {
   ClearNonBlocking(fd);
   error = 0;
   return fd;
+}
+
+bool IsRegularFile(mode_t mode) {
+  return S_ISREG(mode);
+}
+
+}  // namespace
+
+int OpenSectorFile(const std::string& path, int flags, int& error) {
+  return OpenOfKind(path, flags, IsFileOrBlockDevice, error);
+}
+
+int OpenRegularFileForReading(const std::string& path, int& error) {
+  return OpenOfKind(path, O_RDONLY, IsRegularFile, error);
 }
 
 void ClearNonBlocking(int fd) {

@@ -35,6 +35,10 @@ bool IsFileOrBlockDevice(mode_t mode);
 // the errno of the open, or ENXIO for a file of another kind.
 int OpenSectorFile(const std::string& path, int flags, int& error);
 
+// Opens a regular file, and nothing else, for reading, under the same
+// rules: never blocking, the kind checked on the descriptor.
+int OpenRegularFileForReading(const std::string& path, int& error);
+
 // Opens are made non-blocking so that a FIFO or a device never stalls them;
 // the transfers that follow block as usual.
 void ClearNonBlocking(int fd);

@@ -11,6 +11,7 @@ namespace {
 
 std::optional<uint32_t> heapLimit;
 std::vector<std::string> consoleLines;
+std::string programPath;
 
 }  // namespace
 
@@ -24,11 +25,18 @@ std::optional<std::string> GetEnvironment(const std::string& name) {
   return std::string(value);
 }
 
-std::string ProgramPath() {
+const std::string& ProgramPath() {
+  return programPath;
+}
+
+void TakeProgramPath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  return std::string(buffer, static_cast<size_t>(n));
+  programPath = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+void SetProgramPath(const std::string& path) {
+  programPath = path;
 }
 
 uint32_t LargestFreeBlock() {

@@ -17,8 +17,17 @@ uint8_t DosMajorVersion();
 // The environment; nullopt when the variable is not set.
 std::optional<std::string> GetEnvironment(const std::string& name);
 
-// The running executable's full path (empty when it cannot be told).
-std::string ProgramPath();
+// The running executable's full path, as TakeProgramPath found it (empty
+// before that, and when it cannot be told).
+const std::string& ProgramPath();
+
+// Reads the path once, at start-up: after the file has been renamed over
+// (as saving the customization does), the system names the running
+// executable "PATH (deleted)".
+void TakeProgramPath();
+
+// Sets the path as start-up would have taken it (tests; empty forgets it).
+void SetProgramPath(const std::string& path);
 
 // The largest block the heap could hand out now. Tests may cap it to drive
 // the out-of-memory paths.

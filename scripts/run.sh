@@ -6,7 +6,8 @@ set -euo pipefail
 # The build lives in the repository; a target named on the command line is
 # found from where the user is, so the editor runs in the caller's directory.
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" build
+# Only the program: the tests are built by scripts/test.sh.
+"$root/scripts/setup.sh" --only dexlon build
 if [ $# -gt 0 ]; then
   exec "$root/build/dexlon" "$@"
 fi

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian packages), then
-# configures and builds one build tree: setup.sh BUILD_DIR [cmake options].
+# configures and builds one build tree:
+#   setup.sh [--only TARGET] BUILD_DIR [cmake options]
+# Everything is built unless --only names the one target to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# perl and python3: the terminal tests read screens and make fixtures with them.
+# perl and python3: the terminal tests read screens and make fixtures with
+# them; groff-base, man-db and mandoc lint the manual page.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux perl
-  python3)
+  python3 groff-base man-db mandoc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,7 +22,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
+target=()
+if [ "${1:-}" = "--only" ]; then
+  target=(--target "$2")
+  shift 2
+fi
 build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir"
+cmake --build "$build_dir" "${target[@]}"

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: unit, screen and terminal tests,
-# once in a plain build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the unit and screen tests once more with
-# char unsigned (a byte editor must not care which way char leans).
+# Sets everything up and runs every test: unit, screen, terminal, manual page
+# and install tests, once in a plain build, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer and once in a Release build (-O3 warns of what
+# -O2 does not); the unit and screen tests once more with char unsigned (a
+# byte editor must not care which way char leans) and, where clang++ is
+# installed, built by clang++. Warnings are errors in every one of them.
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+strict=-DDEXLON_WERROR=ON
 
-scripts/setup.sh build
-scripts/setup.sh build-sanitize -DDEXLON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-scripts/setup.sh build-unsigned-char -DDEXLON_CHAR_SIGN=unsigned
+scripts/setup.sh build $strict
+scripts/setup.sh build-sanitize $strict -DDEXLON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+scripts/setup.sh build-release $strict -DCMAKE_BUILD_TYPE=Release
+scripts/setup.sh build-unsigned-char $strict -DDEXLON_CHAR_SIGN=unsigned
+clang=false
+if command -v clang++ >/dev/null; then
+  clang=true
+  scripts/setup.sh build-clang $strict -DCMAKE_CXX_COMPILER=clang++
+fi
 
 status=0
 echo "== tests (plain build)"
@@ -17,6 +27,14 @@ ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
+echo "== tests (Release)"
+ctest --test-dir build-release --output-on-failure -j "$jobs" || status=1
 echo "== unit and screen tests (char unsigned)"
 ctest --test-dir build-unsigned-char --output-on-failure -j "$jobs" -LE terminal || status=1
+if $clang; then
+  echo "== unit and screen tests (clang++)"
+  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
+else
+  echo "== clang++ is not installed: its build is skipped"
+fi
 exit $status

@@ -161,18 +161,3 @@ TEST_F(Startup, CommandTableHoldsEachKeyOnce) {
 }
 
 }  // namespace
-
-namespace {
-
-// /I says the customization screen is missing and ends normally. (Starts
-// without a usable target are the start-up screen's: tests/app/start_screen_test.cpp.)
-TEST_F(Startup, CustomizationScreenAloneIsToldMissing) {
-  auto run = Run({"/I", "ignored"});
-  EXPECT_TRUE(run.exited);
-  EXPECT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.consoleLines.size(), 1u);
-  EXPECT_NE(run.consoleLines[0].find("customization screen"), std::string::npos)
-      << run.consoleLines[0];
-}
-
-}  // namespace

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,14 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 
 // Runs a shell command; returns its exit status.
 int Run(const std::string& command);
+
+// Runs `body` in a child process and fails the test when the child fails
+// (its own failures are printed as usual). With `unprivileged`, a child
+// running as root first becomes the user nobody, so that permissions hold
+// for it as they do for a user. `fileSizeLimitBytes` caps the files the
+// child may write, as `ulimit -f` does.
+void RunInChild(const std::function<void()>& body, bool unprivileged,
+                std::optional<uint64_t> fileSizeLimitBytes = std::nullopt);
 
 // A FAT image made by mkfs.fat: `kilobytes` in size, FAT12/16/32 by `fatBits`
 // (0: mkfs.fat chooses). Fails the test when mkfs.fat is missing or fails.

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "config/customize_state.h"
 #include "dialogs/seek_state.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
@@ -32,6 +33,10 @@ void ResetProgramState(uint8_t videoMode) {
   ui::ResetToolkit();  // the line editor and the mouse with it
   config::ResetConfig();
   config::ResetColourScheme();
+  config::ResetCustomize();
+  // Without a path the customization screen asks for a name: a test never
+  // finds its own executable, a copy of the program, by itself.
+  platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
   recovery::ResetRecovery();
@@ -61,6 +66,7 @@ RunResult RunProgram(platform::HeadlessHost& host, const std::vector<std::string
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
   platform::CloseDrives();
+  config::CloseExecutable();
   result.consoleLines = platform::ConsoleLines();
   result.tones = host.Tones();
   platform::SetHost(nullptr);
