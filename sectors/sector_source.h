@@ -37,6 +37,9 @@ struct SectorSourceState {
   // The target has more sectors than a signed 32-bit number reaches:
   // LastSector stops at HighestReachableSector and the user is told once.
   bool SectorsBeyondReach = false;
+  // Started with /R: every target is opened for reading only and nothing is
+  // ever written to it, so evidence and read-only media can be looked at.
+  bool ReadOnlyTargets = false;
 };
 
 extern SectorSourceState SectorSource;
@@ -54,6 +57,7 @@ inline std::string& TargetName = SectorSource.TargetName;
 inline std::string& TargetNameAsGiven = SectorSource.TargetNameAsGiven;
 inline int64_t& TargetSize = SectorSource.TargetSize;
 inline bool& SectorsBeyondReach = SectorSource.SectorsBeyondReach;
+inline bool& ReadOnlyTargets = SectorSource.ReadOnlyTargets;
 
 // Opens the file or drive that name names. Shows nothing; after a failure no
 // target is open. A file is opened under the name as given (the case the

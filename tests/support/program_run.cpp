@@ -8,6 +8,7 @@
 #include "config/config_block.h"
 #include "config/customize_state.h"
 #include "dialogs/seek_state.h"
+#include "edit/write_sector.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -39,6 +40,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  edit::ResetWriteSector();
   recovery::ResetRecovery();
   search::InitSearch();
   dialogs::ResetSeekState();

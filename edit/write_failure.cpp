@@ -1,0 +1,50 @@
+#include "edit/write_failure.h"
+
+#include "config/colour_scheme.h"
+#include "platform/drives.h"
+#include "view/feedback.h"
+#include "view/number_text.h"
+
+namespace edit {
+
+const char* const PastEndOfFileCause = "Beyond the end of the file";
+
+std::string FileWriteCause(platform::WriteFault fault) {
+  switch (fault) {
+    case platform::WriteFault::WriteProtected:
+      return "Disk write-protected";
+    case platform::WriteFault::DiskFull:
+      return "Disk full";
+    case platform::WriteFault::FileTooLarge:
+      return "File too large";
+    default:
+      return "Disk write error";
+  }
+}
+
+std::string DiskWriteCause(uint16_t errorWord) {
+  // The low byte is the driver's error code.
+  switch (errorWord & 0xFF) {
+    case platform::diskerror::WriteProtected & 0xFF:
+      return "Disk write-protected";
+    case platform::diskerror::NotReady & 0xFF:
+      return "Drive not ready";
+    case platform::diskerror::SectorNotFound & 0xFF:
+      return "Sector not found";
+    default:
+      return "Disk write error";
+  }
+}
+
+void ShowFailure(const std::string& text) {
+  using namespace config;
+  view::ShowMessage(text, RoleAttr(RoleEvenMain), RoleAttr(RoleHeadingOdd), 3, 3);
+}
+
+void ReportWriteFailure(int32_t sector, const std::string& cause) {
+  std::string number = view::NumberText32(sector);
+  number.erase(0, number.find_first_not_of(' '));
+  ShowFailure("Sector " + number + " NOT written: " + cause + "!");
+}
+
+}  // namespace edit

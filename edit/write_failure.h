@@ -1,0 +1,26 @@
+// What the user is told when a sector could not be written: a message box
+// in the style of the program's other failures, naming the sector and why.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/in_place_write.h"
+
+namespace edit {
+
+// The cause of a failed file write, or of a drive's error word, in words.
+std::string FileWriteCause(platform::WriteFault fault);
+std::string DiskWriteCause(uint16_t errorWord);
+
+// The sector lies (partly) past the end of a file that shrank since it was
+// opened, or holds no byte of the target at all.
+extern const char* const PastEndOfFileCause;
+
+// "Sector n NOT written: <cause>!" for 3 seconds (a key ends it), 3 beeps.
+void ReportWriteFailure(int32_t sector, const std::string& cause);
+
+// Any message in the same failure style.
+void ShowFailure(const std::string& text);
+
+}  // namespace edit

@@ -1,0 +1,30 @@
+#include "edit/write_question.h"
+
+#include "config/colour_scheme.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "view/number_text.h"
+
+namespace edit {
+
+bool ConfirmSectorWrite(int32_t sector) {
+  using namespace config;
+  ui::OpenWindow(10, 20, 10, 40, RoleAttr(RoleSectorDialog), 3, "WRITE the Sector",
+                 RoleAttr(RoleSectorDialog), true, true);
+  ui::WriteAt(12, 26, RoleAttr(RoleFilename), "ARE YOU SURE you want to");
+  ui::WriteAt(14, 26, RoleAttr(RoleFilename), "make these changes to sector");
+  ui::WriteAt(16, 26, RoleAttr(RoleFilename), "number " + view::NumberText32(sector) + "?");
+  ui::WriteMarked(18, 26, RoleAttr(RoleFilename),
+                  "<" + RoleEscape(RoleSectorDialog) + "Y" + RoleEscape(RoleFilename) + ">es or <" +
+                      RoleEscape(RoleSectorDialog) + "N" + RoleEscape(RoleFilename) + ">o:");
+  ui::SetCursorShape(1);
+  ui::SetCursor(18, 41);
+  ui::KeyCode answer = ui::ReadKeyCode();
+  ui::SetCursorShape(0);
+  ui::CloseWindow();
+  // Only a typed Y: an extended key is 256 plus its scan code, and some have
+  // the low byte of a Y (Shift-F6 is 159h, Alt-2 179h).
+  return answer == 'y' || answer == 'Y';
+}
+
+}  // namespace edit

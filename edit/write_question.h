@@ -1,0 +1,11 @@
+// The "WRITE the Sector" question.
+#pragma once
+
+#include <cstdint>
+
+namespace edit {
+
+// Asks whether the sector may be written; true only for a typed Y or y.
+bool ConfirmSectorWrite(int32_t sector);
+
+}  // namespace edit

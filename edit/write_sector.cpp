@@ -1,0 +1,73 @@
+#include "edit/write_sector.h"
+
+#include "config/config_block.h"
+#include "edit/write_failure.h"
+#include "edit/write_question.h"
+#include "platform/dos_errors.h"
+#include "platform/in_place_write.h"
+#include "sectors/sector_source.h"
+
+namespace edit {
+
+WriteSectorState WriteState;
+
+namespace {
+
+// In 64 bits: sector 8,388,608 times 512 wraps to 0 in 32.
+int64_t SectorPosition() {
+  return static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
+}
+
+// A file target: exactly the sector's ValidBytes, only while they still lie
+// inside the file as it is now, so a file never grows and never gets a
+// partial sector it did not have. The failure's cause in words, or empty.
+std::string WriteFileSector() {
+  const int64_t position = SectorPosition();
+  const uint32_t count = sectors::ValidBytes;
+  int64_t size = 0;
+  if (platform::DosFileSize(sectors::TargetFile, size) != platform::dos::Ok)
+    return FileWriteCause(platform::WriteFault::DeviceError);
+  if (count == 0 || position + count > size) return PastEndOfFileCause;
+  platform::WriteFault fault =
+      platform::WriteInPlace(sectors::TargetFile, position, sectors::SectorBuffer.data(), count);
+  return fault == platform::WriteFault::None ? "" : FileWriteCause(fault);
+}
+
+// A drive: the whole sector by its logical number; the platform flushes it.
+std::string WriteDiskSector() {
+  sectors::DiskError = sectors::AbsoluteWrite(sectors::SectorBuffer.data(), sectors::DriveNumber, 1,
+                                              static_cast<uint32_t>(sectors::CurrentSector));
+  return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
+}
+
+}  // namespace
+
+bool RefuseReadOnlyTarget() {
+  if (!sectors::ReadOnlyTargets) return false;
+  ShowFailure("Opened read-only (/R): nothing is written!");
+  return true;
+}
+
+WriteOutcome WriteSector() {
+  if (RefuseReadOnlyTarget()) return WriteOutcome::Failed;
+  // An empty target has no sector 0 to write (LastSector -1).
+  if (sectors::CurrentSector < 0 || sectors::CurrentSector > sectors::LastSector) {
+    ReportWriteFailure(sectors::CurrentSector, PastEndOfFileCause);
+    return WriteOutcome::Failed;
+  }
+  if (config::ConfirmWrites && !ConfirmSectorWrite(sectors::CurrentSector))
+    return WriteOutcome::Declined;
+  std::string failure = sectors::DiskMode ? WriteDiskSector() : WriteFileSector();
+  if (!failure.empty()) {
+    ReportWriteFailure(sectors::CurrentSector, failure);
+    return WriteOutcome::Failed;
+  }
+  SectorWritten = true;
+  return WriteOutcome::Written;
+}
+
+void ResetWriteSector() {
+  WriteState = {};
+}
+
+}  // namespace edit

@@ -1,0 +1,30 @@
+// Writing bytes back into a target file or device where they stand: the
+// one write that changes what a user opened, so it is complete and on the
+// medium before it reports success, and its failure says why.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dos_files.h"
+
+namespace platform {
+
+// Why a write did not reach the medium, told apart so that the user hears
+// the cause: a DOS result code would fold the last three into one.
+enum class WriteFault : uint8_t {
+  None,
+  WriteProtected,  // opened for reading only, a read-only file system, no permission
+  DiskFull,
+  FileTooLarge,  // past the file-size limit of the process (EFBIG)
+  DeviceError,   // the device failed the write or the flush
+};
+
+WriteFault WriteFaultFromErrno(int error);
+
+// Writes all `count` bytes at byte `position` (the file position is left
+// alone), then flushes them with fdatasync: a flush that fails is a failed
+// write, since the bytes may never reach the medium. Never extends a file:
+// that is the caller's check against the file's present size.
+WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count);
+
+}  // namespace platform
