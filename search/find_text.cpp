@@ -1,6 +1,7 @@
 // F8: the text dialog with its replacement and its two questions.
 #include "config/colour_scheme.h"
 #include "dialogs/seek_state.h"
+#include "edit/write_sector.h"
 #include "search/scan.h"
 #include "search/search_dialogs.h"
 #include "search/search_questions.h"
@@ -65,6 +66,11 @@ void FindText() {
   if (SearchPattern.empty() || key == ui::KeyEsc) return leave();
   if (!AskReplacement()) return leave();
   ReplaceWanted = !ReplaceText.empty();
+  // A target opened read-only is told so before a replacement begins.
+  if (ReplaceWanted && edit::RefuseReadOnlyTarget()) {
+    ReplaceWanted = false;
+    return leave();
+  }
   if (EditField(14, dialogs::SectorFieldLength(5), dialogs::StartSectorText) == ui::KeyEsc)
     return leave();
   sectors::CurrentSector = StartSector();

@@ -5,6 +5,7 @@
 
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "edit/write_sector.h"
 #include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/mouse.h"
@@ -39,12 +40,6 @@ bool AskReplace() {
   return key == 'Y';
 }
 
-enum class WriteResult { Written, Declined, Failed };
-
-WriteResult WriteReplacedSector() {
-  return WriteResult::Failed;
-}
-
 }  // namespace
 
 bool ReplacementWanted() {
@@ -63,18 +58,20 @@ ReplaceOutcome OfferReplacement() {
     // A global replacement asks nothing, not even whether to write.
     const bool confirm = config::ConfirmWrites;
     if (global) config::ConfirmWrites = false;
-    WriteResult written = WriteReplacedSector();
+    const edit::WriteOutcome written = edit::WriteSector();
     config::ConfirmWrites = confirm;
-    if (written == WriteResult::Written) {
+    if (written == edit::WriteOutcome::Written) {
       view::DrawSector();
       view::ResetDumpColours();
       outcome = ReplaceOutcome::Made;
-    } else if (written == WriteResult::Declined) {
+    } else if (written == edit::WriteOutcome::Declined) {
       // Not written: the buffer goes back to what the target holds, or a
       // later write of this sector would carry the declined bytes along.
       sectors::SectorBuffer = before;
       view::DrawSector();
     } else {
+      // Reported by the write itself; the scan stops and shows the sector
+      // as the target holds it.
       outcome = ReplaceOutcome::WriteFailed;
     }
   }

@@ -1,5 +1,7 @@
 // The end of a search that showed no match, and Shift-F8.
 #include "config/colour_scheme.h"
+#include "edit/write_sector.h"
+#include "search/replace.h"
 #include "search/scan.h"
 #include "search/search_state.h"
 #include "sectors/sector_source.h"
@@ -28,6 +30,7 @@ void RepeatSearch() {
     view::Click();
     return;
   }
+  if (ReplacementWanted() && edit::RefuseReadOnlyTarget()) return;
   SearchOrigin = sectors::CurrentSector;
   sectors::CurrentSector = sectors::CurrentSector + 1;
   ScanSectors();

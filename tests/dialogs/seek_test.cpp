@@ -64,9 +64,9 @@ TEST(SeekSector, WhereF4Goes) {
     const char* end;  // the key that ends the field
     int32_t sector;   // from sector 3 of 0..19
   } cases[] = {
-      {"7", false, "Enter", 7},   {"999", false, "Enter", 19}, {"-3", false, "Enter", 0},
-      {"", false, "Enter", 3},    {"7", false, "Esc", 3},     {"A", true, "Enter", 10},
-      {"13", true, "Enter", 19},  {"x", false, "Enter", 0},   {"5", false, "F2", 5},
+      {"7", false, "Enter", 7},  {"999", false, "Enter", 19}, {"-3", false, "Enter", 0},
+      {"", false, "Enter", 3},   {"7", false, "Esc", 3},      {"A", true, "Enter", 10},
+      {"13", true, "Enter", 19}, {"x", false, "Enter", 0},    {"5", false, "F2", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + (c.hex ? " hex " : " ") + c.end);
@@ -103,9 +103,9 @@ TEST(SeekOffset, WhereShiftF4GoesAndWhatItPaints) {
     int32_t sector;  // -1: the view stays (at sector 1)
     int offset;
   } cases[] = {
-      {"0", false, 0, 0},     {"512", false, 1, 0},   {"700", false, 1, 188},
-      {"200", true, 1, 0},    {"3FF", true, 1, 511},  {"1536", false, -1, 0},
-      {"-1", false, -1, 0},   {"", false, -1, 0},     {"12x", false, 0, 0},
+      {"0", false, 0, 0},   {"512", false, 1, 0},  {"700", false, 1, 188},
+      {"200", true, 1, 0},  {"3FF", true, 1, 511}, {"1536", false, -1, 0},
+      {"-1", false, -1, 0}, {"", false, -1, 0},    {"12x", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + (c.hex ? " hex" : ""));

@@ -111,10 +111,8 @@ TEST(FastMatch, IgnoringCaseFoldsOnlyAToZ) {
     std::string pattern, sectorText;
     bool ignoreCase, found;
   } cases[] = {
-      {"abc", "ABC", true, true},
-      {"abc", "aBc", true, true},
-      {"ABC", "abc", true, true},
-      {"abc", "ABC", false, false},
+      {"abc", "ABC", true, true},          {"abc", "aBc", true, true},
+      {"ABC", "abc", true, true},          {"abc", "ABC", false, false},
       {"caf\x82", "CAF\x82", true, true},   // byte 130 matches only itself
       {"caf\x82", "CAFE", true, false},     // not its unaccented letter
       {"caf\x82", "CAF\x90", true, false},  // nor its upper-case form
@@ -146,9 +144,7 @@ TEST(FastMatch, TheFirstOfManySectors) {
 // definition does, for many patterns, lengths and valid-byte counts.
 TEST(FastMatch, AgreesWithTheDefinitionOnRandomSectors) {
   std::mt19937 random(20240607);
-  auto byte = [&](const std::string& alphabet) {
-    return alphabet[random() % alphabet.size()];
-  };
+  auto byte = [&](const std::string& alphabet) { return alphabet[random() % alphabet.size()]; };
   const std::string alphabets[] = {"ab", "aAbB\x82", std::string("\0\x01\xFF", 3)};
   for (int round = 0; round < 300; ++round) {
     const std::string& alphabet = alphabets[round % 3];

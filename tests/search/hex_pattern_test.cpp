@@ -18,12 +18,12 @@ TEST(HexPattern, PairsWithAndWithoutBlanks) {
       {"00 FF", HexPatternRead::Bytes, std::string("\x00\xFF", 2)},
       {"   ", HexPatternRead::NoPairs, ""},
       {"", HexPatternRead::NoPairs, ""},
-      {"4", HexPatternRead::Malformed, ""},         // a digit without its pair
-      {"41 4", HexPatternRead::Malformed, ""},      // the same at the end
-      {"4 1", HexPatternRead::Malformed, ""},       // a pair split by a blank
-      {"4G", HexPatternRead::Malformed, ""},        // not a hex digit
-      {"0x41", HexPatternRead::Malformed, ""},      // no prefixes
-      {"41,42", HexPatternRead::Malformed, ""},     // blanks separate, nothing else
+      {"4", HexPatternRead::Malformed, ""},      // a digit without its pair
+      {"41 4", HexPatternRead::Malformed, ""},   // the same at the end
+      {"4 1", HexPatternRead::Malformed, ""},    // a pair split by a blank
+      {"4G", HexPatternRead::Malformed, ""},     // not a hex digit
+      {"0x41", HexPatternRead::Malformed, ""},   // no prefixes
+      {"41,42", HexPatternRead::Malformed, ""},  // blanks separate, nothing else
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -139,10 +139,10 @@ TEST(MatchClearing, WhichKeysTakeTheMatchAway) {
     const char* keys;  // pressed with a match shown in sector 2 of 5
     bool cleared;
   } cases[] = {
-      {"Home", true},  {"End", true},  {"PgUp", true}, {"PgDn", true}, {"Up", true},
-      {"Down", true},  {"Left", true}, {"Right", true}, {"Tab", true},  {"S-Tab", true},
-      {"F4 Esc", true}, {"S-F4 Esc", true}, {"F6 Esc", true}, {"F8 Esc", true},
-      {"F7", false},   {"S-F7", false}, {"A-F7", false},
+      {"Home", true},   {"End", true},      {"PgUp", true},   {"PgDn", true},   {"Up", true},
+      {"Down", true},   {"Left", true},     {"Right", true},  {"Tab", true},    {"S-Tab", true},
+      {"F4 Esc", true}, {"S-F4 Esc", true}, {"F6 Esc", true}, {"F8 Esc", true}, {"F7", false},
+      {"S-F7", false},  {"A-F7", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

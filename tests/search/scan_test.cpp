@@ -58,9 +58,7 @@ TEST_F(Scan, NothingMatchesPastTheEndOfTheFile) {
   bytes.push_back(0x74);
   std::string file = BytesFile("ends-in-74.bin", bytes);
   FindHexKeys(host, "74 00");
-  host.Pause(5)
-      .Check([] { EXPECT_EQ(Cells(12, 25, 15), "Text NOT found."); })
-      .Key("Space");
+  host.Pause(5).Check([] { EXPECT_EQ(Cells(12, 25, 15), "Text NOT found."); }).Key("Space");
   FindHexKeys(host, "74");
   host.Pause(5).Check([] {
     EXPECT_EQ(sectors::CurrentSector, 2);
@@ -149,15 +147,11 @@ TEST_F(UnreadableSectors, AKeyDuringTheErrorPauseStopsTheScan) {
   testing_support::ScopedEnv drive("DEXLON_DRIVE_A", image);
   host.Pause(5).Check(Cut());
   FindTextKeys(host, "absent", "", "2850");
-  host.Key("n")
-      .Pause(1500)
-      .Key("x")
-      .Pause(5)
-      .Check([] {
-        EXPECT_EQ(Cells(12, 25, 31), "Search ABORTED.  Press any key:");
-        EXPECT_EQ(sectors::CurrentSector, 0);  // back at the sector of the command
-        EXPECT_EQ(view::ShownSector, 2870);  // the last sector searched
-      });
+  host.Key("n").Pause(1500).Key("x").Pause(5).Check([] {
+    EXPECT_EQ(Cells(12, 25, 31), "Search ABORTED.  Press any key:");
+    EXPECT_EQ(sectors::CurrentSector, 0);  // back at the sector of the command
+    EXPECT_EQ(view::ShownSector, 2870);    // the last sector searched
+  });
   Run({"A:"});
 }
 

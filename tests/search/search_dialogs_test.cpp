@@ -42,7 +42,8 @@ TEST_F(SearchDialogs, TextDialogItsErrorAndItsQuestions) {
         ExpectScreen("search/screens/replace_text_error.txt");
         EXPECT_EQ(host.Tones(), std::vector<ToneRecord>(3, ChirpTone));
         // " Press any key " blinks on the bottom frame line.
-        EXPECT_EQ(HeadlessHost::Attr(18, 46), (config::RoleAttr(config::RoleHeadingOdd) + 128) % 256);
+        EXPECT_EQ(HeadlessHost::Attr(18, 46),
+                  (config::RoleAttr(config::RoleHeadingOdd) + 128) % 256);
         host.ClearTones();
       })
       .Key("Space")  // any key: back to the replacement, the text kept
@@ -144,8 +145,8 @@ TEST_F(SearchDialogs, StartSectorIsLimitedToTheTarget) {
     bool hex;
     int32_t found;  // every sector holds the text: the first searched is shown
   } cases[] = {
-      {"", false, 0},      {"3", false, 3},    {"99999", false, 11}, {"-5", false, 0},
-      {"A", true, 10},     {"junk", false, 0},  // unreadable numbers are 0
+      {"", false, 0},   {"3", false, 3}, {"99999", false, 11},
+      {"-5", false, 0}, {"A", true, 10}, {"junk", false, 0},  // unreadable numbers are 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
@@ -205,7 +206,7 @@ TEST_F(SearchDialogs, WhatEachDialogOffersAgain) {
       .Key("F8")
       .Check([] {
         EXPECT_EQ(Cells(12, 32, 4), "    ");  // after F6: empty
-        EXPECT_EQ(Cells(14, 32, 2), "2 ");     // the start typed in F6
+        EXPECT_EQ(Cells(14, 32, 2), "2 ");    // the start typed in F6
       })
       .Key("Esc")
       .Key("F4")
