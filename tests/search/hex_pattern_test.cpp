@@ -29,7 +29,9 @@ TEST(HexPattern, PairsWithAndWithoutBlanks) {
     SCOPED_TRACE(c.text);
     std::string bytes = "left over";
     EXPECT_EQ(search::ReadHexPattern(c.text, bytes), c.read);
-    if (c.read == HexPatternRead::Bytes) EXPECT_EQ(bytes, c.bytes);
+    if (c.read == HexPatternRead::Bytes) {
+      EXPECT_EQ(bytes, c.bytes);
+    }
   }
 }
 

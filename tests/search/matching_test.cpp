@@ -74,8 +74,12 @@ TEST(MatchingRules, WhatIsFoundWhere) {
     RunSearch(h, c.search);
     h.Check([&] {
       EXPECT_EQ(search::MatchShown, c.sector >= 0);
-      if (c.sector >= 0) EXPECT_EQ(sectors::CurrentSector, c.sector);
-      if (c.sector < 0) EXPECT_EQ(Cells(12, 25, 15), "Text NOT found.");
+      if (c.sector >= 0) {
+        EXPECT_EQ(sectors::CurrentSector, c.sector);
+      }
+      if (c.sector < 0) {
+        EXPECT_EQ(Cells(12, 25, 15), "Text NOT found.");
+      }
       EXPECT_EQ(FoundOffsets(), c.painted);
     });
     testing_support::RunProgram(h, {dir / "rules.bin"});
