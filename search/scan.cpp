@@ -103,7 +103,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
     const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
     if (hit == span) {
       k += span;
-      const int32_t sector = first + k - 1;
+      const int32_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
         TakeSector(sector, run + (k - 1) * sectors::SectorSize);
         return After::Stop;
@@ -139,7 +139,7 @@ ScanOutcome RunScan() {
       return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
-      sectors::CurrentSector = first + count - 1;
+      sectors::CurrentSector = first + (count - 1);
       view::DrawStatusLine();
       lastStatus = now;
     }

@@ -106,6 +106,25 @@ TEST_F(SearchDialogs, HexDialogRefusesWhatIsNotPairsOfHexDigits) {
   EXPECT_EQ(search::LastSearchKind, search::SearchKind::None);  // no scan started
 }
 
+// Either case answers the case question.
+TEST(CaseQuestion, YAndNInEitherCase) {
+  struct Case {
+    const char* key;
+    bool ignoreCase;
+  } cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    testing_support::ResetProgramState();
+    testing_support::TempDir dir;
+    testing_support::WriteBytes(dir / "case.bin", Sectors(2, '.'));
+    HeadlessHost h;
+    FindTextKeys(h, "q");
+    h.Key(c.key).Check([&] { EXPECT_EQ(search::IgnoreCase, c.ignoreCase); });
+    testing_support::RunProgram(h, {dir / "case.bin"});
+    EXPECT_TRUE(h.ScriptDone());
+  }
+}
+
 // Every Esc leaves the dialog without a scan; what was typed stays offered
 // by the next dialog of the same kind.
 TEST_F(SearchDialogs, EscAtEachFieldStartsNoScan) {
