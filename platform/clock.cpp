@@ -12,6 +12,10 @@ uint32_t MillisecondsNow() {
   return CurrentHost().MillisecondsSinceMidnight() % DayMs;
 }
 
+uint32_t MillisecondsSince(uint32_t start) {
+  return (MillisecondsNow() + DayMs - start) % DayMs;
+}
+
 TimeOfDay GetTimeOfDay() {
   uint32_t ms = MillisecondsNow();
   TimeOfDay t;
@@ -29,7 +33,7 @@ void Sound(unsigned frequency, unsigned milliseconds) {
 void Delay(unsigned milliseconds) {
   uint32_t start = MillisecondsNow();
   for (;;) {
-    uint32_t elapsed = (MillisecondsNow() + DayMs - start) % DayMs;
+    uint32_t elapsed = MillisecondsSince(start);
     if (elapsed >= milliseconds) return;
     CurrentHost().WaitForInput(static_cast<int>(milliseconds - elapsed));
   }

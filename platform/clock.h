@@ -16,6 +16,10 @@ TimeOfDay GetTimeOfDay();
 // Milliseconds since midnight, from the host's clock.
 uint32_t MillisecondsNow();
 
+// Milliseconds passed since `start` (a reading of MillisecondsNow), also
+// across midnight.
+uint32_t MillisecondsSince(uint32_t start);
+
 // The PC speaker: a tone of the given frequency for the given time. The
 // call returns when the tone has ended.
 void Sound(unsigned frequency, unsigned milliseconds);

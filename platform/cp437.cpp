@@ -59,6 +59,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+int Utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
   uint8_t lead = byte(i);
@@ -66,11 +74,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i) {
     ++i;
     return lead;
   }
-  int extra = (lead & 0xE0) == 0xC0   ? 1
-              : (lead & 0xF0) == 0xE0 ? 2
-              : (lead & 0xF8) == 0xF0 ? 3
-                                      : -1;
-  if (extra < 0) {
+  int extra = Utf8Length(lead) - 1;
+  if (extra < 1) {
     ++i;
     return std::nullopt;
   }

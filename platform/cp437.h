@@ -23,6 +23,11 @@ std::string Cp437ToUtf8(const std::string& bytes);
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// How many bytes the UTF-8 sequence that starts with this byte has: 1 for
+// ASCII, 2 to 4 for a lead byte, 0 for a byte that starts none (a
+// continuation byte, FEh, FFh).
+int Utf8Length(uint8_t lead);
+
 // Decodes the UTF-8 character at s[i] and moves i past it. A byte that does
 // not start a well-formed sequence gives nullopt and is passed over alone.
 std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i);

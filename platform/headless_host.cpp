@@ -131,6 +131,13 @@ uint8_t HeadlessHost::Char(int row, int col) {
 
 void HeadlessHost::Present() {
   ++presents_;
+  lastPresentMs_ = clockMs_;
+  if (onPresent_) onPresent_();
+}
+
+void HeadlessHost::PresentIfDue() {
+  clockMs_ += workStepMs_;
+  if (clockMs_ - lastPresentMs_ >= PresentIntervalMs) Present();
 }
 
 void HeadlessHost::Advance(uint64_t milliseconds) {
@@ -217,8 +224,11 @@ uint32_t HeadlessHost::MillisecondsSinceMidnight() {
 }
 
 void HeadlessHost::Tone(unsigned frequency, unsigned milliseconds) {
+  // Recorded as the program asked for it; the time it takes is the
+  // terminal's: nothing for a silent click, nothing while keys wait.
   tones_.push_back({frequency, milliseconds});
-  clockMs_ += milliseconds;
+  bool keysWaiting = QueuedKeys() > 0 || !heldKeys_.keys.empty();
+  if (milliseconds >= AudibleToneMs && !keysWaiting) clockMs_ += milliseconds;
 }
 
 }  // namespace platform

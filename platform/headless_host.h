@@ -50,6 +50,11 @@ class HeadlessHost : public Host {
   // The clock starts at 12:00:00.00 unless set.
   void SetClock(int hour, int minute, int second, int milliseconds = 0);
   void SetMouseAvailable(bool available) { mouseAvailable_ = available; }
+  // Each step of long work (each PresentIfDue) takes this long, as on a
+  // slow disk: the virtual clock moves on by it.
+  void SetWorkStep(unsigned milliseconds) { workStepMs_ = milliseconds; }
+  // Runs at every present, with the screen as it is shown then.
+  void OnPresent(std::function<void()> observer) { onPresent_ = std::move(observer); }
 
   // Inspection.
   static std::string ScreenText();   // 25 lines of 80 glyphs, UTF-8, '\n' after each
@@ -66,6 +71,7 @@ class HeadlessHost : public Host {
   void Present() override;
   bool WaitForInput(int timeoutMs) override;
   void PollInput() override;
+  void PresentIfDue() override;
   uint32_t MillisecondsSinceMidnight() override;
   void Tone(unsigned frequency, unsigned milliseconds) override;
   bool MouseAvailable() override { return mouseAvailable_; }
@@ -90,6 +96,9 @@ class HeadlessHost : public Host {
   HeldKeys heldKeys_;  // scripted keys that found the queue full
   std::vector<ToneRecord> tones_;
   uint64_t clockMs_ = 12ull * 3600 * 1000;
+  uint64_t lastPresentMs_ = 0;
+  unsigned workStepMs_ = 0;
+  std::function<void()> onPresent_;
   uint64_t idleAfterEndMs_ = 0;
   uint64_t idlePolls_ = 0;
   uint16_t buttons_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include "platform/headless_host.h"
+#include "platform/progress.h"
 
 namespace platform {
 namespace {
@@ -19,6 +20,10 @@ Host& CurrentHost() {
 
 void SetHost(Host* host) {
   current = host;
+}
+
+void PresentIfDue() {
+  CurrentHost().PresentIfDue();
 }
 
 }  // namespace platform

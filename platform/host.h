@@ -7,6 +7,13 @@
 
 namespace platform {
 
+// Long work shows on screen at most this often (about 30 times a second).
+constexpr unsigned PresentIntervalMs = 33;
+
+// A terminal bell has no pitch and no length: a tone shorter than this
+// (the 10 ms click) sounds nothing, and a host spends no time on it.
+constexpr unsigned AudibleToneMs = 100;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -19,14 +26,21 @@ class Host {
   // limit). Presents the screen first. Returns true when something arrived.
   virtual bool WaitForInput(int timeoutMs) = 0;
 
-  // Delivers input that is already pending, without blocking. May present
-  // the screen, at most about 30 times a second, so long work stays visible.
+  // Delivers input that is already pending, without blocking. Presents the
+  // screen when it is due (PresentIfDue), so long work stays visible.
   virtual void PollInput() = 0;
+
+  // Presents the screen when PresentIntervalMs have passed since the last
+  // time; otherwise costs one look at the clock.
+  virtual void PresentIfDue() = 0;
 
   // The time of day, in milliseconds since midnight.
   virtual uint32_t MillisecondsSinceMidnight() = 0;
 
-  // Sounds a tone and takes its duration (the program waits for it).
+  // Sounds a tone and takes its duration (the program waits for it), but
+  // none for a tone that sounds nothing (shorter than AudibleToneMs) and
+  // none while keys wait to be read. Rings whether or not the screen has
+  // been shown yet.
   virtual void Tone(unsigned frequency, unsigned milliseconds) = 0;
 
   // Whether a pointing device reports to this host.

@@ -199,6 +199,14 @@ std::vector<KeyBinding> MakeExtraKeyBindings() {
       AddBinding(list, "\033[" + std::to_string(editNumber[i]) + ";" + ms + "~",
                  ModifiedKeyCode(modifier, KeyPgUp + i));
   }
+  // Terminals send the VT220 forms of these keys whatever their description
+  // says: vt100's has no PgUp, PgDn, Ins, Del or F5 and up.
+  constexpr std::array<int32_t, 4> editCode = {KEY_PPAGE, KEY_NPAGE, KEY_IC, KEY_DC};
+  for (int i = 0; i < 4; ++i)
+    AddBinding(list, "\033[" + std::to_string(editNumber[i]) + "~", editCode[i]);
+  for (int i = 0; i < 4; ++i) AddBinding(list, std::string("\033O") + ss3Final[i], KEY_F(1 + i));
+  for (int i = 0; i < 8; ++i)
+    AddBinding(list, "\033[" + std::to_string(tildeNumber[i]) + "~", KEY_F(5 + i));
   // Home and End come in several forms; terminfo names only one of them.
   for (const char* s : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) AddBinding(list, s, KEY_HOME);
   for (const char* s : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) AddBinding(list, s, KEY_END);
@@ -237,7 +245,34 @@ void DecodeEscapeTimeout(KeyDecoder& decoder, std::vector<KeyPress>& out) {
   out.push_back(Named("Esc"));
 }
 
+void DropPartialCharacter(KeyDecoder& decoder) {
+  decoder.partialCharacter.clear();
+}
+
 void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>& out) {
+  if (!input.functionKey && input.code >= 0x80 && input.code <= 0xFF) {
+    auto byte = static_cast<uint8_t>(input.code);
+    std::string& partial = decoder.partialCharacter;
+    bool continues = (byte & 0xC0) == 0x80;
+    if (partial.empty() || !continues) {
+      // A byte that starts no character (a stray continuation, FFh) gives no
+      // key; a new start ends a character whose rest never came.
+      partial.clear();
+      if (Utf8Length(byte) < 2) return;
+      partial += static_cast<char>(byte);
+      return;
+    }
+    partial += static_cast<char>(byte);
+    if (static_cast<int>(partial.size()) < Utf8Length(static_cast<uint8_t>(partial[0]))) return;
+    size_t at = 0;
+    std::optional<char32_t> c = DecodeUtf8(partial, at);
+    partial.clear();
+    if (!c) return;
+    input.code = static_cast<int32_t>(*c);
+  } else {
+    // Anything else arriving ends a character still being gathered.
+    decoder.partialCharacter.clear();
+  }
   if (decoder.escapePending) {
     if (!IsEscape(input)) {
       decoder.escapePending = false;

@@ -1,12 +1,14 @@
 // Terminal input to PC key presses. ncurses decodes the escape sequences it
 // knows from terminfo (plus the ones the host binds with define_key) and
-// hands over either a function key code or a character; this turns each one
-// into the (scan code, character) pair the PC BIOS would have queued.
+// hands over either a function key code or a byte; this turns them into the
+// (scan code, character) pairs the PC BIOS would have queued.
 //
 // The decoder is pure: it never reads or waits. An Esc is held back until
 // the next item shows whether it was Alt pressed with a key; the host's read
 // loop, which owns the escape delay, calls DecodeEscapeTimeout when nothing
-// follows in time.
+// follows in time. The bytes of a UTF-8 character are gathered here, so a
+// character split across two reads still arrives whole; the read loop drops
+// a start whose rest never comes (DropPartialCharacter).
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,9 @@
 
 namespace platform {
 
-// One item of terminal input as wget_wch returns it: a function key code
-// (KEY_... or one of the codes below) or a character.
+// One item of terminal input as wgetch returns it: a function key code
+// (KEY_... or one of the codes below) or a byte. KeyPressForInput also takes
+// a whole character here, its code point in place of the byte.
 struct TerminalInput {
   bool functionKey = false;
   int32_t code = 0;
@@ -69,12 +72,15 @@ struct KeyBinding {
 
 // Every binding the host adds to what terminfo knows: xterm's modified
 // function and cursor keys (CSI 1;m P, CSI 15;m ~, CSI 1;m D, CSI 5;m ~ ...),
-// the usual alternates for Home and End, the Linux console's F1-F5.
+// the plain VT220 forms of the editing and function keys (CSI 5 ~, SS3 P,
+// CSI 15 ~ ...), the usual alternates for Home and End, the Linux console's
+// F1-F5.
 const std::vector<KeyBinding>& ExtraKeyBindings();
 
 struct KeyDecoder {
   FunctionKeyLayout layout = FunctionKeyLayout::Xterm;
   bool escapePending = false;
+  std::string partialCharacter;  // the first bytes of a UTF-8 character
 };
 
 // Decodes one item and appends what it gives (nothing, one key, or a held
@@ -84,6 +90,10 @@ void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>
 // The escape delay passed (or a non-key event came) after an Esc: it was a
 // plain Esc.
 void DecodeEscapeTimeout(KeyDecoder& decoder, std::vector<KeyPress>& out);
+
+// The rest of a started character did not come in time: its first bytes are
+// forgotten, and they give no key.
+void DropPartialCharacter(KeyDecoder& decoder);
 
 // The key press an item gives on its own; nullopt when it gives none (an
 // unknown function key, a character without a code page 437 glyph).

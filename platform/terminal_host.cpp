@@ -1,112 +1,35 @@
-// The terminal host's life and input: start-up without touching the
-// terminal, full-screen mode on first use, the way back on every exit
-// (fatal signals included), and the read loop that turns what the terminal
-// sends into BIOS keys and mouse driver reports.
+// The terminal host's life: start-up without touching the terminal,
+// full-screen mode on first use, the way back on every exit (fatal signals
+// and stops included), the bell and the clock.
 #include "platform/terminal_host.h"
 
 #include <curses.h>
 #include <errno.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
 #include "platform/posix_io.h"
 #include "platform/system.h"
 #include "platform/terminal_host_impl.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminfo_facts.h"
 
 namespace platform {
 namespace {
 
-// ncurses waits this long after an Esc for the rest of a sequence, and the
-// read loop as long again for a key that makes it Alt with that key.
-constexpr int EscapeDelayMs = 25;
-// Long work shows at most this often.
-constexpr auto PollPresentInterval = std::chrono::milliseconds(33);
-
 // xterm's mode 1002: motion is reported while a button is held.
 constexpr const char* MouseMotionOn = "\033[?1002h";
 constexpr const char* MouseMotionOff = "\033[?1002l";
-
-constexpr int FatalSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-
-TerminalHost::Impl* activeHost = nullptr;
-struct sigaction previousAction[NSIG];
-bool signalTaken[NSIG];
-volatile sig_atomic_t inFatalSignal = 0;
-
-// What the host switched on beyond ncurses' own (button-motion mouse
-// reports, the cursor shape), as bytes a signal handler can write.
-char extrasOff[64];
-size_t extrasOffLength = 0;
-
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
-bool ValidCap(const char* cap) {
-  return cap != nullptr && cap != reinterpret_cast<const char*>(-1);
-}
-
-void OnFatalSignal(int sig, siginfo_t* info, void*) {
-  if (!inFatalSignal) {
-    inFatalSignal = 1;
-    TerminalHost::Impl* host = activeHost;
-    if (host && host->phase == TerminalHost::Impl::Phase::Active) {
-      host->phase = TerminalHost::Impl::Phase::Left;
-      WriteAll(host->outputFd, extrasOff, extrasOffLength);
-      endwin();
-    }
-  }
-  // Die of the signal as if the host had never been there: the previous
-  // handler (the default, or a sanitizer's) gets it.
-  sigaction(sig, &previousAction[sig], nullptr);
-  // A fault raised by an instruction strikes again on return, with its
-  // real context; a signal sent by someone must be sent again.
-  bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) && info && info->si_code > 0;
-  if (!fault) raise(sig);
-}
-
-void TakeFatalSignals() {
-  for (int sig : FatalSignals) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // ignored by whoever started us: leave it so
-    struct sigaction action {};
-    action.sa_sigaction = OnFatalSignal;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, &previousAction[sig]);
-    signalTaken[sig] = true;
-  }
-  // A broken pipe (a printer command that ended) or a write past the file-size
-  // limit is a failed write.
-  IgnoreWriteKillingSignals();
-}
-
-void GiveBackFatalSignals() {
-  for (int sig : FatalSignals)
-    if (signalTaken[sig]) {
-      sigaction(sig, &previousAction[sig], nullptr);
-      signalTaken[sig] = false;
-    }
-}
+// ncurses' own mouse reports, where terminfo does not say how they end (XM).
+constexpr const char* MouseReportsOff = "\033[?1000l";
+// Ends a synchronized frame (one a signal cut short).
+constexpr const char* SyncEnd = "\033[?2026l";
 
 bool IsUtf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
@@ -125,6 +48,13 @@ bool XtermLike(const std::string& term) {
   return false;
 }
 
+void WaitMilliseconds(unsigned milliseconds) {
+  timespec wait{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
@@ -138,18 +68,19 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   s.noColor = noColor && *noColor;
   TerminfoFacts facts = ReadTerminfoFacts();
   s.colours = facts.colours;
+  s.cursorAddressing = facts.cursorAddressing;
   s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) && !MouseTurnedOff();
   s.decoder.layout = LayoutForTerminal(s.term);
-  activeHost = &s;
-  TakeFatalSignals();
+  // Before ncurses starts, so that it leaves the stop and the fatal signals
+  // to the host.
+  TakeTerminalSignals();
 }
 
 TerminalHost::~TerminalHost() {
   Leave();
-  GiveBackFatalSignals();
+  GiveBackTerminalSignals();
   if (impl_->screen) delscreen(impl_->screen);
   if (impl_->tty) std::fclose(impl_->tty);
-  activeHost = nullptr;
 }
 
 uint8_t TerminalHost::VideoModeForTerminal() const {
@@ -160,15 +91,32 @@ bool TerminalHost::MouseAvailable() {
   return impl_->mouseAvailable;
 }
 
+std::string TerminalHost::Impl::RestoreBytes() const {
+  // What endwin() would send, and the host's own modes undone.
+  std::string bytes;
+  if (syncOutput) bytes += SyncEnd;
+  bytes += ownOff;
+  if (mouseAvailable) {
+    std::string xm = TerminfoString("XM");
+    bytes += xm.empty() ? std::string(MouseReportsOff) : std::string(tiparm(xm.c_str(), 0));
+  }
+  bytes += TerminfoString("sgr0") + TerminfoString("rmkx") + TerminfoString("cnorm");
+  bytes += alternateScreen ? TerminfoString("rmcup") : clearCap;
+  return bytes;
+}
+
 void TerminalHost::Impl::Activate() {
   if (phase == Phase::Active) return;
   if (phase == Phase::Left) {
-    // Back after Leave: ncurses resumes at the next update.
+    // Back after Leave or a stop: ncurses resumes at the next update with
+    // every mode it set, the host's own follow, and every cell is drawn anew.
     phase = Phase::Active;
     shadowValid = false;
+    marginColour = -2;
     cursorVisibility = cursorShape = -1;
     if (mouseAvailable) ownOutput += MouseMotionOn;
     clearok(curscr, TRUE);
+    ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
     return;
   }
   FILE* in = stdin;
@@ -181,8 +129,13 @@ void TerminalHost::Impl::Activate() {
     WriteConsoleLine("Dexlon Error: no terminal to show the screen on.");
     ExitProgram(1);
   }
-  std::fflush(stdout);
-  screen = newterm(nullptr, out, in);
+  // A terminal that cannot place the cursor (TERM=dumb) would show the
+  // screen as one garbled line.
+  if (cursorAddressing) {
+    std::fflush(stdout);
+    tcgetattr(fileno(out), &shellModes);
+    screen = newterm(nullptr, out, in);
+  }
   if (!screen) {
     WriteConsoleLine("Dexlon Error: the terminal cannot show a full screen (TERM=" + term + ").");
     ExitProgram(1);
@@ -190,8 +143,24 @@ void TerminalHost::Impl::Activate() {
   set_term(screen);
   inputFd = fileno(in);
   outputFd = fileno(out);
+  std::string ss = TerminfoString("Ss");
+  std::string se = TerminfoString("Se");
+  if (!ss.empty() && !se.empty()) {
+    cursorShapeCap = ss;
+    cursorResetCap = se;
+  }
+  alternateScreen = !TerminfoString("smcup").empty();
+  clearCap = TerminfoString("clear");
+  // The xterm family ignores a mode it does not know, so frames can be
+  // bracketed there even where the terminal does not say it holds them.
+  syncOutput = !TerminfoString("Sync").empty() || XtermLike(term);
+  if (mouseAvailable) ownOff += MouseMotionOff;
+  ownOff += cursorResetCap;
+  // From here on a signal gives the terminal back.
+  ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
-  // control; Enter is 13.
+  // control; Enter is 13. (No meta(): its smm would make xterm send Alt
+  // with a key as the key's eighth bit instead of an Esc before it.)
   raw();
   noecho();
   nonl();
@@ -199,13 +168,6 @@ void TerminalHost::Impl::Activate() {
   keypad(stdscr, TRUE);
   set_escdelay(EscapeDelayMs);
   for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
-  const char* ss = tigetstr("Ss");
-  const char* se = tigetstr("Se");
-  if (ValidCap(ss) && ValidCap(se)) {
-    cursorShapeCap = ss;
-    cursorResetCap = se;
-  }
-  std::string off;
   if (mouseAvailable) {
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
@@ -213,11 +175,7 @@ void TerminalHost::Impl::Activate() {
     // held button follows the pointer; free motion would wake the program
     // for nothing.
     ownOutput += MouseMotionOn;
-    off += MouseMotionOff;
   }
-  off += cursorResetCap;
-  extrasOffLength = std::min(off.size(), sizeof extrasOff);
-  std::memcpy(extrasOff, off.data(), extrasOffLength);
   SetUpDrawing();
   phase = Phase::Active;
   UpdateLayout();
@@ -225,15 +183,33 @@ void TerminalHost::Impl::Activate() {
 
 void TerminalHost::Impl::Deactivate() {
   if (phase != Phase::Active) return;
+  DisarmTerminalRestore();
   phase = Phase::Left;
   ownOutput.clear();
-  WriteAll(outputFd, extrasOff, extrasOffLength);
+  WriteToTerminal(ownOff);
   endwin();
+  // Without a screen of its own for the program, the terminal would keep
+  // the last frame under the shell's prompt.
+  if (!alternateScreen) WriteToTerminal(clearCap);
+}
+
+void TerminalHost::Impl::ResumeIfContinued() {
+  if (!TakeContinued() || phase != Phase::Active) return;
+  // Stopped, the shell had the terminal: its modes, its text on the screen,
+  // perhaps the shell's own screen. Leave and come back as after Leave.
+  Deactivate();
+  Activate();
+  Present();
+}
+
+void TerminalHost::Impl::WriteToTerminal(const std::string& bytes) {
+  size_t written = 0;
+  WriteFully(outputFd, bytes.data(), bytes.size(), -1, written);
 }
 
 void TerminalHost::Impl::FlushOwnOutput() {
   if (ownOutput.empty()) return;
-  WriteAll(outputFd, ownOutput.data(), ownOutput.size());
+  WriteToTerminal(ownOutput);
   ownOutput.clear();
 }
 
@@ -245,148 +221,21 @@ void TerminalHost::Present() {
   impl_->Present();
 }
 
-TerminalHost::Impl::Read TerminalHost::Impl::ReadItem(int waitMs, TerminalInput& item) {
-  // ncurses may hold input already read from the terminal (the rest of a
-  // sequence it did not match): ask it first, without waiting.
-  wtimeout(stdscr, 0);
-  wint_t code = 0;
-  int kind = wget_wch(stdscr, &code);
-  if (kind != ERR) {
-    emptyReads = 0;
-    item = {kind == KEY_CODE_YES, static_cast<int32_t>(code)};
-    return Read::Item;
-  }
-  if (waitMs == 0) return Read::Nothing;
-  // Then block on the terminal itself: the program is idle while the user is.
-  pollfd p{inputFd, POLLIN, 0};
-  int n = poll(&p, 1, waitMs);
-  if (n == 0) return Read::Nothing;
-  if (n < 0) return errno == EINTR ? Read::Interrupted : Read::Nothing;
-  if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) TerminalGone();
-  kind = wget_wch(stdscr, &code);
-  if (kind != ERR) {
-    emptyReads = 0;
-    item = {kind == KEY_CODE_YES, static_cast<int32_t>(code)};
-    return Read::Item;
-  }
-  // Readable, yet nothing came: the start of a character still on its way,
-  // or the end of the terminal's input, which would be readable forever.
-  int pending = 0;
-  bool empty = ioctl(inputFd, FIONREAD, &pending) != 0 || pending == 0;
-  if (empty && ++emptyReads >= 3) TerminalGone();
-  return Read::Interrupted;
-}
-
-void TerminalHost::Impl::TerminalGone() {
-  // The terminal hung up: end as a hang-up ends a terminal program, even
-  // where whoever started us ignores hang-ups.
-  Deactivate();
-  raise(SIGHUP);
-  std::_Exit(128 + SIGHUP);
-}
-
-bool TerminalHost::Impl::HandleMouse() {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return false;
-  uint16_t before = MouseDriver.buttons;
-  if (tooSmall) {
-    // Nothing to click on; only let go of a button held from before.
-    if (before == 0) return false;
-    ReportMouse(0, MouseDriver.y / 8, MouseDriver.x / 8);
-    return true;
-  }
-  MouseUpdates u = TranslateMouseEvent(before, event.bstate, event.y, event.x, top, left);
-  if (!u.first.report) return false;
-  ReportMouse(u.first.buttons, u.first.row0, u.first.col0);
-  pendingRelease = u.second;
-  return true;
-}
-
-void TerminalHost::Impl::HandleWhileTooSmall(TerminalInput item) {
-  // Keys typed at a screen nobody can see are dropped, all but the one the
-  // notice offers.
-  decoder.escapePending = false;
-  if (!item.functionKey && item.code == 0x03) {
-    WriteConsoleLine("Dexlon: stopped; the terminal was smaller than 80 x 25.");
-    ExitProgram(1);
-  }
-}
-
-bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
-  auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-  // Keys that waited for room come first; then whatever the terminal has.
-  bool delivered = MoveHeldKeys(heldKeys);
-  std::vector<KeyPress> keys;
-  auto flushEscape = [&] {
-    keys.clear();
-    DecodeEscapeTimeout(decoder, keys);
-    for (KeyPress k : keys) DeliverOrHoldKey(heldKeys, k);
-    if (!keys.empty()) delivered = true;
-  };
-  // The release of a click read in one piece waits for a call that waits:
-  // a program that polls for keys between looks at the buttons would
-  // otherwise never see them down.
-  if (pendingRelease.report && !justLooking) {
-    pendingRelease.report = false;
-    ReportMouse(pendingRelease.buttons, pendingRelease.row0, pendingRelease.col0);
-    return true;
-  }
-  for (;;) {
-    int wait = 0;
-    if (decoder.escapePending) {
-      wait = EscapeDelayMs;
-    } else if (!delivered) {
-      if (timeoutMs < 0) {
-        wait = -1;
-      } else {
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        wait = static_cast<int>(std::max<int64_t>(0, left.count()));
-      }
-    }
-    TerminalInput item;
-    Read r = ReadItem(wait, item);
-    if (r == Read::Interrupted) continue;
-    if (r == Read::Nothing) {
-      if (decoder.escapePending) {
-        flushEscape();
-        continue;
-      }
-      return delivered;
-    }
-    if (item.functionKey && item.code == KEY_RESIZE) {
-      UpdateLayout();
-      Present();
-      continue;
-    }
-    if (item.functionKey && item.code == KEY_MOUSE) {
-      flushEscape();
-      // One report a call: a press and its release must reach a program
-      // that looks at the buttons in between.
-      if (HandleMouse()) return true;
-      continue;
-    }
-    if (tooSmall) {
-      HandleWhileTooSmall(item);
-      continue;
-    }
-    keys.clear();
-    DecodeInput(decoder, item, keys);
-    for (KeyPress k : keys) DeliverOrHoldKey(heldKeys, k);
-    if (!keys.empty()) delivered = true;
-  }
-}
-
 bool TerminalHost::WaitForInput(int timeoutMs) {
   impl_->Present();
   return impl_->Pump(timeoutMs, false);
 }
 
-void TerminalHost::PollInput() {
+void TerminalHost::PresentIfDue() {
   Impl& s = *impl_;
-  if (s.phase != Impl::Phase::Active || SteadyClock::now() - s.lastPresent >= PollPresentInterval)
+  if (s.phase != Impl::Phase::Active ||
+      SteadyClock::now() - s.lastPresent >= std::chrono::milliseconds(PresentIntervalMs))
     s.Present();
-  s.Pump(0, true);
+}
+
+void TerminalHost::PollInput() {
+  PresentIfDue();
+  impl_->Pump(0, true);
 }
 
 uint32_t TerminalHost::MillisecondsSinceMidnight() {
@@ -398,18 +247,41 @@ uint32_t TerminalHost::MillisecondsSinceMidnight() {
                                now.tv_nsec / 1000000);
 }
 
+void TerminalHost::Impl::RingBell() {
+  // Straight to the terminal: a tone rings before the screen is first
+  // shown (a message at start-up) and after it is given back, too.
+  if (phase == Phase::Active) {
+    Present();
+    WriteToTerminal("\a");
+    return;
+  }
+  std::fflush(stdout);
+  int fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : isatty(STDERR_FILENO) ? STDERR_FILENO : -1;
+  size_t written = 0;
+  if (fd >= 0) WriteFully(fd, "\a", 1, -1, written);
+}
+
+void TerminalHost::Impl::WaitOutTone(unsigned milliseconds) {
+  // Keys typed meanwhile cut the tone short: the program never sleeps while
+  // keys wait for it.
+  if (phase != Phase::Active) {
+    WaitMilliseconds(milliseconds);
+    return;
+  }
+  auto end = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+  while (QueuedKeys() == 0 && heldKeys.keys.empty()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now());
+    if (left.count() <= 0) return;
+    Pump(static_cast<int>(left.count()), false);
+  }
+}
+
 void TerminalHost::Tone(unsigned /*frequency*/, unsigned milliseconds) {
-  Impl& s = *impl_;
-  if (s.phase == Impl::Phase::Active) {
-    s.Present();
-    // The bell cannot play a pitch or a length; a short click is better
-    // left silent than turned into a full bell.
-    if (milliseconds >= 100) beep();
-  }
-  timespec wait{static_cast<time_t>(milliseconds / 1000),
-                static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-  }
+  // The bell has no pitch and no length: a tone too short to be worth a
+  // full bell sounds nothing and takes no time.
+  if (milliseconds < AudibleToneMs) return;
+  impl_->RingBell();
+  impl_->WaitOutTone(milliseconds);
 }
 
 }  // namespace platform

@@ -1,13 +1,15 @@
-// Internals of the terminal host, shared by its lifecycle and input side
-// (terminal_host.cpp) and its drawing side (terminal_screen.cpp).
+// Internals of the terminal host, shared by its lifecycle (terminal_host.cpp),
+// its read loop (terminal_input.cpp) and its drawing (terminal_screen.cpp).
 #pragma once
 
 #include <curses.h>
+#include <termios.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/attribute_style.h"
 #include "platform/held_keys.h"
@@ -20,12 +22,17 @@ namespace platform {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// ncurses waits this long after an Esc for the rest of a sequence, and the
+// read loop as long again for a key that makes it Alt with that key.
+constexpr int EscapeDelayMs = 25;
+
 struct TerminalHost::Impl {
   // The terminal's description, read at start.
   std::string term;
   int colours = 0;
   bool noColor = false;
   bool mouseAvailable = false;
+  bool cursorAddressing = false;
 
   // Full-screen mode.
   enum class Phase { Idle, Active, Left };
@@ -34,13 +41,20 @@ struct TerminalHost::Impl {
   FILE* tty = nullptr;  // /dev/tty, when standard input or output is not the terminal
   int inputFd = 0;
   int outputFd = 1;
-  std::string cursorShapeCap;  // DECSCUSR, when terminfo names it (Ss)
-  std::string cursorResetCap;  // Se
+  termios shellModes{};          // the terminal's modes before the screen was taken
+  bool alternateScreen = false;  // smcup: the shell's screen comes back by itself
+  bool syncOutput = false;       // frames are bracketed so none shows half drawn
+  std::string cursorShapeCap;    // DECSCUSR, when terminfo names it (Ss)
+  std::string cursorResetCap;    // Se
+  std::string clearCap;          // wipes a screen that stays the shell's
   // Sequences of the host's own (button-motion mouse mode, cursor shape).
   // They go straight to the terminal after ncurses has flushed its output,
   // so they follow what ncurses sent (its mouse mode would undo ours).
   std::string ownOutput;
   void FlushOwnOutput();
+  void WriteToTerminal(const std::string& bytes);
+  // What undoes the host's own sequences before ncurses leaves.
+  std::string ownOff;
 
   // Drawing.
   TerminalPalette colourPalette = TerminalPalette::Monochrome;
@@ -57,14 +71,20 @@ struct TerminalHost::Impl {
 
   // Input.
   KeyDecoder decoder;
-  int emptyReads = 0;
-  MouseUpdate pendingRelease;  // the second half of a click, for the next call
+  SteadyClock::time_point characterStarted{};  // when the decoder began a partial character
+  MouseUpdate pendingRelease;                  // the second half of a click, for the next call
   // Keys read while the BIOS queue was full (a paste), in order.
   HeldKeys heldKeys;
 
   // terminal_host.cpp
   void Activate();
   void Deactivate();
+  // After a stop: take the terminal again and draw everything.
+  void ResumeIfContinued();
+  void RingBell();
+  void WaitOutTone(unsigned milliseconds);
+
+  // terminal_input.cpp
   // Reads and delivers input, waiting up to timeoutMs (negative: no limit)
   // for the first of it; justLooking: a poll, not a wait. True when something
   // reached the key queue or the mouse driver.
@@ -74,13 +94,18 @@ struct TerminalHost::Impl {
   void SetUpDrawing();
   void UpdateLayout();
   void Present();
+  void BeginFrame();
+  void EndFrame();
 
  private:
   enum class Read { Item, Nothing, Interrupted };
   Read ReadItem(int waitMs, TerminalInput& item);
+  Read TakeItem(TerminalInput& item);
+  void Decode(TerminalInput item, std::vector<KeyPress>& keys);
   bool HandleMouse();
   void HandleWhileTooSmall(TerminalInput item);
   [[noreturn]] void TerminalGone();
+  std::string RestoreBytes() const;
 
   void DrawCell(int row0, int col0, uint8_t ch, uint8_t attr, TerminalPalette palette);
   void PaintMargin(int colour);

@@ -20,6 +20,10 @@ namespace {
 constexpr int SixteenColourPairs = 1 + 8 * 16 + 16;
 constexpr int MarginPairBase = 1 + 8 * 16;
 
+// Synchronized output (mode 2026): the terminal holds what comes between.
+constexpr const char* SyncBegin = "\033[?2026h";
+constexpr const char* SyncEnd = "\033[?2026l";
+
 }  // namespace
 
 TerminalPalette TerminalHost::Impl::PaletteNow() const {
@@ -128,6 +132,17 @@ void TerminalHost::Impl::PaintNotice() {
   FlushOwnOutput();
 }
 
+// The terminal shows a frame once it is complete, never half drawn. The
+// host's own sequences stay after ncurses' output, inside the frame.
+void TerminalHost::Impl::BeginFrame() {
+  if (syncOutput) WriteToTerminal(SyncBegin);
+}
+
+void TerminalHost::Impl::EndFrame() {
+  if (syncOutput) ownOutput += SyncEnd;
+  FlushOwnOutput();
+}
+
 void TerminalHost::Impl::PlaceCursor() {
   bool visible = !CursorHidden();
   // Start line 0 is a block; anything lower an underline.
@@ -135,26 +150,46 @@ void TerminalHost::Impl::PlaceCursor() {
   int row0 = std::min<int>(Video.cursorRow, ScreenRows - 1);
   int col0 = std::min<int>(Video.cursorCol, ScreenCols - 1);
   wmove(stdscr, top + row0, left + col0);
-  int wanted = visible ? (block ? 2 : 1) : 0;
-  if (wanted != cursorVisibility) {
-    if (curs_set(wanted) == ERR && wanted == 2) curs_set(1);
-    cursorVisibility = wanted;
+  if (!visible) {
+    if (cursorVisibility != 0) curs_set(0);
+    cursorVisibility = 0;
+    return;
   }
-  int shape = block ? 1 : 3;  // DECSCUSR: blinking block, blinking underline
-  if (visible && !cursorShapeCap.empty() && shape != cursorShape) {
-    ownOutput += tiparm(cursorShapeCap.c_str(), shape);
-    cursorShape = shape;
+  // Shown first (cnorm), then shaped: in some terminals' descriptions the
+  // "very visible" cursor (cvvis) only changes one that is already shown.
+  if (cursorVisibility <= 0) {
+    curs_set(1);
+    cursorVisibility = 1;
+    cursorShape = -1;  // cnorm may have reset the shape too
   }
+  if (!cursorShapeCap.empty()) {
+    int shape = block ? 1 : 3;  // DECSCUSR: blinking block, blinking underline
+    if (shape != cursorShape) {
+      ownOutput += tiparm(cursorShapeCap.c_str(), shape);
+      cursorShape = shape;
+    }
+    return;
+  }
+  // Without DECSCUSR the block is the "very visible" cursor (the Linux
+  // console's), where the terminal has one.
+  int level = block ? 2 : 1;
+  if (level != cursorVisibility && curs_set(level) != ERR) cursorVisibility = level;
 }
 
 void TerminalHost::Impl::Present() {
+  ResumeIfContinued();
   Activate();
   lastPresent = SteadyClock::now();
   if (tooSmall) {
-    if (!shadowValid) PaintNotice();
+    if (!shadowValid) {
+      BeginFrame();
+      PaintNotice();
+      EndFrame();
+    }
     shadowValid = true;
     return;
   }
+  BeginFrame();
   TerminalPalette palette = PaletteNow();
   int margin = palette == TerminalPalette::Monochrome || (Video.colourSelect & 0x0F) == 0
                    ? -1
@@ -181,7 +216,7 @@ void TerminalHost::Impl::Present() {
   PlaceCursor();
   wnoutrefresh(stdscr);
   doupdate();
-  FlushOwnOutput();
+  EndFrame();
 }
 
 }  // namespace platform

@@ -14,10 +14,35 @@ TerminfoFacts ReadTerminfoFacts() {
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return facts;
   facts.found = true;
   facts.colours = tigetnum("colors");
-  const char* kmous = tigetstr("kmous");
-  facts.mouseReports = kmous != nullptr && kmous != reinterpret_cast<const char*>(-1);
+  auto present = [](const char* cap) {
+    const char* value = tigetstr(cap);
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+  };
+  facts.mouseReports = present("kmous");
+  facts.cursorAddressing = present("cup");
   del_curterm(cur_term);
   return facts;
+}
+
+std::string WithoutPadding(const std::string& capability) {
+  std::string out;
+  for (size_t i = 0; i < capability.size(); ++i) {
+    if (capability.compare(i, 2, "$<") == 0) {
+      size_t end = capability.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
+
+std::string TerminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return WithoutPadding(value);
 }
 
 }  // namespace platform

@@ -2,14 +2,24 @@
 // starts (so the video mode and the mouse driver can be chosen first).
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 struct TerminfoFacts {
   bool found = false;  // TERM names an entry terminfo has
   int colours = 0;
-  bool mouseReports = false;  // kmous: the terminal sends mouse reports
+  bool mouseReports = false;      // kmous: the terminal sends mouse reports
+  bool cursorAddressing = false;  // cup: a full screen can be drawn at all
 };
 
 TerminfoFacts ReadTerminfoFacts();
+
+// A string capability of the terminal in use (after newterm), ready to
+// write: its padding ($<5>) removed, empty when the terminal has none.
+std::string TerminfoString(const char* name);
+
+// The text of a capability without its padding marks.
+std::string WithoutPadding(const std::string& capability);
 
 }  // namespace platform

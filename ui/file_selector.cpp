@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/progress.h"
 #include "platform/upper_case.h"
 #include "ui/key_codes.h"
 #include "ui/mouse.h"
@@ -124,18 +125,23 @@ void Append(Selector& s, const std::string& name, bool isDir) {
   s.entries.push_back(DirEntry{ListName(name, isDir), name, isDir});
 }
 
+// A directory on a slow disk takes a while: the screen keeps showing
+// "Reading..." (and whatever else changes) meanwhile.
 template <typename Listed>
 void AppendFound(Selector& s, const std::string& pattern, uint8_t searchAttr, bool isDir,
                  Listed listed) {
   platform::FindData f;
   for (uint16_t rc = platform::DosFindFirst(pattern, searchAttr, f); rc == 0;
-       rc = platform::DosFindNext(f))
+       rc = platform::DosFindNext(f)) {
     if (listed(f)) Append(s, f.name, isDir);
+    platform::PresentIfDue();
+  }
 }
 
 void ReadDirectory(Selector& s) {
   OpenWindow(s.row + 1, s.col, 2, 20, s.attr, 3, "", s.attr, true, true);
   WriteAt(s.row + 2, s.col + 6, static_cast<uint8_t>(s.attr + 128), "Reading...");
+  platform::PresentIfDue();
   s.entries.clear();
   s.pageFirst = 0;
   try {

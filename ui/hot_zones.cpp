@@ -12,6 +12,17 @@ namespace {
 // this pace, about ten times a second.
 constexpr unsigned RepeatPauseMs = 100;
 
+// Waits, for at most `milliseconds`, while a button is held and no key is
+// waiting.
+void WaitWhileHeld(unsigned milliseconds) {
+  uint32_t start = platform::MillisecondsNow();
+  while (MouseButtons != 0 && !KeyWaiting()) {
+    uint32_t elapsed = platform::MillisecondsSince(start);
+    if (elapsed >= milliseconds) return;
+    platform::WaitForInputOrTimeout(static_cast<int>(milliseconds - elapsed));
+  }
+}
+
 }  // namespace
 
 void ClearHotZones() {
@@ -40,16 +51,31 @@ KeyCode LookupHotZone() {
 
 KeyCode WaitInput() {
   if (!MouseEnabled) return ReadKeyCode();
+  // The pause of a held button comes before its next step, so the step is
+  // taken with the buttons as they are then, and a release during the
+  // pause ends the repeat without a further step.
+  if (RepeatPending) {
+    RepeatPending = false;
+    WaitWhileHeld(RepeatPauseMs);
+  }
   KeyCode result = 0;
   for (;;) {
     if (MouseButtons != 0) {
       result = LookupHotZone();
       if (WaitRelease) {
-        while (MouseButtons != 0) platform::WaitForInputOrTimeout(-1);
+        // Each button comes in a report of its own: one pressed while the
+        // first is still down joins the click, so left and right together
+        // count as both.
+        uint16_t buttons = MouseButtons;
+        while (MouseButtons != 0) {
+          platform::WaitForInputOrTimeout(-1);
+          buttons |= MouseButtons;
+        }
+        if (result < 0) result = static_cast<KeyCode>(-buttons);
       } else {
         // The button may still be down: the next call reports the click
         // again, so a held button repeats.
-        platform::Delay(RepeatPauseMs);
+        RepeatPending = true;
       }
       break;
     }

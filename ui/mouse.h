@@ -29,6 +29,9 @@ struct MouseInputState {
   uint8_t MouseRow = 255;
   uint16_t MouseOffset = 65535;
   bool WaitRelease = true;
+  // The last WaitInput gave a click on a zone that repeats while held: the
+  // next one pauses first.
+  bool RepeatPending = false;
 };
 
 extern MouseInputState MouseInput;
@@ -42,6 +45,7 @@ inline uint8_t& MouseCol = MouseInput.MouseCol;
 inline uint8_t& MouseRow = MouseInput.MouseRow;
 inline uint16_t& MouseOffset = MouseInput.MouseOffset;
 inline bool& WaitRelease = MouseInput.WaitRelease;
+inline bool& RepeatPending = MouseInput.RepeatPending;
 
 // The cell offset of (row, col), 1-based: the measure of zones and MouseOffset.
 constexpr uint16_t CellOffset(int row, int col) {

@@ -73,3 +73,37 @@ TEST(HeadlessHost, KeysBeyondAFullQueueWaitForRoomWhileTheMouseGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The time a tone takes is the time a terminal spends on it: a click too
+// short for the bell takes none, a beep its length unless keys are waiting.
+TEST(HeadlessHost, TonesTakeTheTimeATerminalSpendsOnThem) {
+  platform::HeadlessHost host;
+  platform::SetHost(&host);
+  platform::ResetKeyboard();
+  struct Row {
+    const char* what;
+    unsigned milliseconds;
+    bool keyWaiting;
+    uint32_t takes;
+  };
+  const Row rows[] = {
+      {"a click", 10, false, 0},
+      {"a beep", 190, false, 190},
+      {"a beep with a key waiting", 190, true, 0},
+      {"a click with a key waiting", 10, true, 0},
+  };
+  for (const Row& r : rows) {
+    platform::ResetKeyboard();
+    if (r.keyWaiting) platform::PushKey({0x1E, 'a'});
+    uint32_t before = platform::MillisecondsNow();
+    platform::Sound(1000, r.milliseconds);
+    EXPECT_EQ(platform::MillisecondsNow() - before, r.takes) << r.what;
+  }
+  EXPECT_EQ(host.Tones().size(), 4u) << "every tone is recorded";
+  platform::ResetKeyboard();
+  platform::SetHost(nullptr);
+}
+
+}  // namespace

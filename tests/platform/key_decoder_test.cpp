@@ -195,13 +195,47 @@ TEST(KeyDecoder, EscapeJoinsTheNextKeyAsAlt) {
       {"Alt-Home", {Ch(27), Fn(KEY_HOME)}, Show(*platform::KeyPressByName("A-Home"))},
       {"Esc then Ctrl-F7", {Ch(27), Fn(KEY_F(31))}, "01/1B Esc, " + ShowName("C-F7")},
       {"Esc then Ctrl-A", {Ch(27), Ch(1)}, "01/1B Esc, " + ShowName("C-a")},
-      {"Esc then e acute", {Ch(27), Ch(0xE9)}, "01/1B Esc, 00/82 char 82h"},
+      {"Esc then e acute", {Ch(27), Ch(0xC3), Ch(0xA9)}, "01/1B Esc, 00/82 char 82h"},
       {"Esc Esc", {Ch(27), Ch(27), Timeout()}, "01/1B Esc, 01/1B Esc"},
       {"Esc Esc x", {Ch(27), Ch(27), Ch('x')}, "01/1B Esc, 2D/00 A-X"},
       {"a delay without Esc", {Ch('a'), Timeout()}, "1E/61 'a'"},
       {"Esc then a key without a code", {Ch(27), Fn(KEY_MOUSE)}, "01/1B Esc"},
   };
   for (const Script& s : scripts) EXPECT_EQ(Feed(s.inputs), s.expected) << s.what;
+}
+
+// Characters come as the terminal's bytes, gathered here; what breaks a
+// character (a stray byte, a start whose rest never comes) gives no key and
+// takes nothing else with it.
+TEST(KeyDecoder, BytesGatherIntoCharacters) {
+  TerminalInput drop = {true, -1};  // the read loop gives up on a partial character
+  auto feed = [&](const std::vector<TerminalInput>& inputs) {
+    KeyDecoder decoder;
+    std::vector<KeyPress> out;
+    for (TerminalInput in : inputs) {
+      if (in.functionKey && in.code == -1)
+        platform::DropPartialCharacter(decoder);
+      else
+        platform::DecodeInput(decoder, in, out);
+    }
+    return Show(out) + (decoder.partialCharacter.empty() ? "" : " (partial)");
+  };
+  const Script scripts[] = {
+      {"e acute", {Ch(0xC3), Ch(0xA9)}, "00/82 char 82h"},
+      {"light shade, three bytes", {Ch(0xE2), Ch(0x96), Ch(0x91)}, "00/B0 char B0h"},
+      {"a start waits for its rest", {Ch(0xE2), Ch(0x96)}, " (partial)"},
+      {"a, e acute split, b",
+       {Ch('a'), Ch(0xC3), Ch(0xA9), Ch('b')},
+       "1E/61 'a', 00/82 char 82h, 30/62 'b'"},
+      {"stray FFh bytes", {Ch(0xFF), Ch(0xFF), Ch(0xFF), Ch('a')}, "1E/61 'a'"},
+      {"a lone continuation byte", {Ch(0xA9), Ch('a')}, "1E/61 'a'"},
+      {"a new start ends the old one", {Ch(0xE2), Ch(0xC3), Ch(0xA9)}, "00/82 char 82h"},
+      {"a key ends a start", {Ch(0xC3), Ch('a'), Ch(0xA9)}, "1E/61 'a'"},
+      {"a function key ends a start", {Ch(0xC3), Fn(KEY_F(1)), Ch(0xA9)}, ShowName("F1")},
+      {"the rest after the start was dropped", {Ch(0xC3), drop, Ch(0xA9), Ch('b')}, "30/62 'b'"},
+      {"a four-byte character without a glyph", {Ch(0xF0), Ch(0x9F), Ch(0x98), Ch(0x80)}, ""},
+  };
+  for (const Script& s : scripts) EXPECT_EQ(feed(s.inputs), s.expected) << s.what;
 }
 
 // The host's own bindings, xterm's modified keys crossed with every modifier
@@ -244,15 +278,24 @@ TEST(KeyDecoder, ExtraBindingsCrossedWithModifiers) {
     }
 }
 
-TEST(KeyDecoder, AlternateSequencesOfHomeEndAndTheConsoleKeys) {
+// The alternates of Home and End, the Linux console's keys, and the plain
+// VT220 forms a terminal sends whatever its description says (vt100's knows
+// none of PgUp, PgDn, Ins, Del, F5 and up).
+TEST(KeyDecoder, AlternateAndVt220SequencesAreBound) {
   struct Row {
     const char* sequence;
     const char* name;
+    const char* linuxName;  // nullptr: the same key on the Linux console
   };
   const Row rows[] = {
-      {"\033[1~", "Home"}, {"\033[7~", "Home"}, {"\033[H", "Home"},  {"\033OH", "Home"},
-      {"\033[4~", "End"},  {"\033[8~", "End"},  {"\033[F", "End"},   {"\033OF", "End"},
-      {"\033[[A", "F1"},   {"\033[[E", "F5"},   {"\033[Z", "S-Tab"},
+      {"\033[1~", "Home", nullptr}, {"\033[7~", "Home", nullptr}, {"\033[H", "Home", nullptr},
+      {"\033OH", "Home", nullptr},  {"\033[4~", "End", nullptr},  {"\033[8~", "End", nullptr},
+      {"\033[F", "End", nullptr},   {"\033OF", "End", nullptr},   {"\033[[A", "F1", nullptr},
+      {"\033[[E", "F5", nullptr},   {"\033[Z", "S-Tab", nullptr}, {"\033[5~", "PgUp", nullptr},
+      {"\033[6~", "PgDn", nullptr}, {"\033[2~", "Ins", nullptr},  {"\033[3~", "Del", nullptr},
+      {"\033OP", "F1", nullptr},    {"\033OS", "F4", nullptr},    {"\033[15~", "F5", nullptr},
+      {"\033[17~", "F6", nullptr},  {"\033[21~", "F10", nullptr}, {"\033[23~", "F11", "S-F1"},
+      {"\033[24~", "F12", "S-F2"},
   };
   for (const Row& r : rows) {
     std::string visible = std::string("ESC") + (r.sequence + 1);
@@ -260,8 +303,10 @@ TEST(KeyDecoder, AlternateSequencesOfHomeEndAndTheConsoleKeys) {
     for (const auto& b : platform::ExtraKeyBindings())
       if (b.sequence == r.sequence) found = &b;
     ASSERT_NE(found, nullptr) << visible << " is not bound";
-    for (auto layout : {FunctionKeyLayout::Xterm, FunctionKeyLayout::LinuxConsole})
-      EXPECT_EQ(Decoded(layout, Fn(found->code)), ShowName(r.name)) << visible;
+    EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Fn(found->code)), ShowName(r.name)) << visible;
+    EXPECT_EQ(Decoded(FunctionKeyLayout::LinuxConsole, Fn(found->code)),
+              ShowName(r.linuxName ? r.linuxName : r.name))
+        << visible << " (Linux console)";
   }
 }
 

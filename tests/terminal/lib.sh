@@ -22,11 +22,13 @@ fail() {
 
 # start_shell TERM [columns rows] [extra environment...]: a shell without
 # any user configuration, with a prompt the tests can find.
+# The sanitizers' settings of the test run reach the program too.
 start_shell() {
   local term=$1 cols=${2:-80} rows=${3:-25}
   shift 3 2>/dev/null || shift $#
+  local sanitizers="${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}"
   tm new-session -d -s main -x "$cols" -y "$rows" \
-    "env -i HOME=$WORK HISTFILE= PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $* PS1='$ ' bash --norc --noprofile"
+    "env -i HOME=$WORK HISTFILE= PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $sanitizers $* PS1='$ ' bash --norc --noprofile"
   tm set-option -t main -g status off
   wait_for '$' || fail "no shell prompt"
 }
@@ -113,11 +115,13 @@ end_show_keys() {
   wait_program_end || fail "Esc Esc did not end the program"
 }
 
-# Until the program has left the alternate screen (typing on at once would
-# join the last Esc with the next key as Alt).
+# Until the shell runs in the pane again and the alternate screen is gone
+# (typing on at once would join the last Esc with the next key as Alt). A
+# terminal without an alternate screen (linux, vt100) never shows one.
 wait_program_end() {
   for ((i = 0; i < 200; i++)); do
-    [ "$(tm display-message -p -t main '#{alternate_on}')" = 0 ] && return 0
+    [ "$(tm display-message -p -t main '#{pane_current_command} #{alternate_on}')" = "bash 0" ] &&
+      return 0
     sleep 0.05
   done
   return 1

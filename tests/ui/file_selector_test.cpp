@@ -425,6 +425,12 @@ TEST_F(FileSelectorMouseTest, BothButtonsOrTheEscLabelLeave) {
   EXPECT_EQ(Select("*.*", ""), "");
   host_.Click(21, HelpCol + 2);
   EXPECT_EQ(Select("*.*", ""), "");
+  // As a terminal reports both: each press on its own, the right one while
+  // the left is held, on the selected entry (a plain click there would enter
+  // the parent directory).
+  host_.Press(Row + 1, Col + 5, 1).Press(Row + 1, Col + 5, 3).Release(Row + 1, Col + 5);
+  EXPECT_EQ(Select("*.*", ""), "");
+  EXPECT_EQ(fs::current_path(), root_);
 }
 
 TEST_F(FileSelectorMouseTest, TheCrLabelChooses) {
@@ -450,7 +456,8 @@ TEST_F(FileSelectorMouseTest, ArrowsStepTheTrackEndsJump) {
 
 TEST_F(FileSelectorMouseTest, AHeldArrowRepeatsAndTheRightButtonPages) {
   // Held on the down arrow with the right button: whole pages, not lines.
-  host_.Press(Row + ListHeight, Col, 2).Pause(150).Check([] {
+  // The first step comes with the press, the next one 100 ms later.
+  host_.Press(Row + ListHeight, Col, 2).Pause(50).Check([] {
     EXPECT_EQ(ListLine(1), Entry(19)) << "a page down";
   });
   host_.Release(Row + ListHeight, Col).Pause(300).Key("End");
@@ -462,6 +469,31 @@ TEST_F(FileSelectorMouseTest, AHeldArrowRepeatsAndTheRightButtonPages) {
     EXPECT_GT(selected, 22) << "one line at a time";
   });
   Select("*.*", "Esc");
+}
+
+// Let go during the pause between two steps, the button ends the paging
+// there: no plain step down is added.
+TEST_F(FileSelectorMouseTest, ReleasingAHeldRightButtonAddsNoStep) {
+  host_.Press(Row + ListHeight, Col, 2)
+      .Pause(250)
+      .Release(Row + ListHeight, Col)
+      .Pause(300)
+      .Check([] { ExpectPage(37, 37); });
+  Select("*.*", "Esc");
+}
+
+// A directory on a slow disk: "Reading..." is on screen while it is read,
+// though nothing waits for input then.
+TEST_F(FileSelectorTest, ReadingShowsWhileADirectoryIsReadSlowly) {
+  MakeTree();
+  host_.SetWorkStep(20);
+  int shown = 0;
+  host_.OnPresent([&] {
+    if (Cells(Row + 2, Col + 6, Col + 15) == "Reading..." && Attr(Row + 2, Col + 6) == 0x9E)
+      ++shown;
+  });
+  Select("*.*", "Esc");
+  EXPECT_GT(shown, 1) << "shown, and kept on screen as the reading goes on";
 }
 
 }  // namespace

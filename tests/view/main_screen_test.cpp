@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "platform/clock.h"
+
 #include "config/colour_scheme.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
@@ -405,6 +409,37 @@ TEST_F(MainScreen, ClicksOnTheKeyBarRunTheirCommands) {
       .Check([&] { EXPECT_EQ(HeadlessHost::ScreenText(), before); });
   auto run = Run({file});
   EXPECT_TRUE(run.scriptEnded);
+}
+
+// A terminal reports each button on its own: the right one pressed while
+// the left is held makes the click one of both buttons, Alt-F7.
+TEST_F(MainScreen, BothButtonsPressedOneAfterTheOtherOnTheF7Label) {
+  std::vector<uint8_t> bytes(1024, 0x7F);
+  bytes[0] = 0x01;
+  std::string file = BytesFile("chord.bin", bytes);
+  host.Pause(5).Press(25, 53, 1).Press(25, 53, 3).Release(25, 53).Pause(5).Check([] {
+    // International characters: 7Fh as its glyph, 01h still a dot (F7
+    // alone would show the smiley).
+    EXPECT_EQ(Cells(3, 56, 2), ".⌂");
+    EXPECT_EQ(Cells(2, 27, 28), "Sector:        0 of        1") << "no Shift-F7";
+  });
+  Run({file});
+}
+
+// 2000 PgDn where there is no next sector: each only clicks, a click the
+// terminal cannot sound costs no time, and the Home typed after them acts
+// at once.
+TEST_F(MainScreen, AFloodOfKeysAtTheLastSectorIsReadAtOnce) {
+  std::string file = PatternFile("flood.bin", 4 * 512);
+  uint32_t before = 0;
+  host.Key("End").Pause(5).Check([&] { before = platform::MillisecondsNow(); });
+  for (int i = 0; i < 2000; ++i) host.Key("PgDn");
+  host.Key("Home").Check([&] {
+    EXPECT_EQ(sectors::CurrentSector, 0);
+    EXPECT_LT(platform::MillisecondsSince(before), 100u);
+  });
+  auto run = Run({file});
+  EXPECT_EQ(std::count(run.tones.begin(), run.tones.end(), platform::ToneRecord{1000, 10}), 2000);
 }
 
 TEST_F(MainScreen, ClicksOnThePositionBar) {
