@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/progress.h"
 #include "search/fast_match.h"
 #include "search/highlight.h"
 #include "search/progress_window.h"
@@ -143,6 +144,8 @@ ScanOutcome RunScan() {
       view::DrawStatusLine();
       lastStatus = now;
     }
+    // The count reaches the screen while the scan goes on.
+    platform::PresentIfDue();
     first += count;
   }
 }

@@ -51,6 +51,27 @@ TEST_F(Scan, MatchesAtTheEdgesOfRunsAndInTheLastSector) {
   Run({file});
 }
 
+// While a long scan runs, the status row counts the sectors, and what it
+// shows reaches the screen (here each run of sectors takes 10 ms).
+TEST_F(Scan, TheStatusRowCountsWhileTheScanRuns) {
+  std::string file = BytesFile("long.bin", Sectors(20000, 0x20));
+  std::vector<int32_t> shown;
+  host.SetWorkStep(10);
+  host.OnPresent([&] {
+    const std::string text = Cells(2, 35, 8);
+    if (HeadlessHost::Line(10).find("Searching for") != std::string::npos)
+      shown.push_back(std::stoi(text));
+  });
+  FindTextKeys(host, "absent");
+  host.Key("n").Pause(5).Check([&] {
+    ASSERT_GE(shown.size(), 4u);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
+    EXPECT_LT(shown.front(), 19999);
+    EXPECT_EQ(Cells(12, 25, 15), "Text NOT found.");
+  });
+  Run({file});
+}
+
 // The zeros after the end of a file's short last sector are not the file's:
 // "74 00" is not in a file that ends in 74, though 74 is.
 TEST_F(Scan, NothingMatchesPastTheEndOfTheFile) {
