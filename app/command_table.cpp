@@ -5,7 +5,11 @@
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
+#include "dialogs/command_help.h"
 #include "dialogs/seek_commands.h"
+#include "print/print_command.h"
+#include "recovery/open_recovery.h"
+#include "recovery/save_commands.h"
 #include "search/scan.h"
 #include "search/search_dialogs.h"
 #include "sectors/sector_source.h"
@@ -28,16 +32,20 @@ const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {9, "Tab", view::GoNextSector},
+    {16, "Ctrl-P", print::PrintCommand},
     {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
     {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
+    {315, "F1", recovery::OpenOrCloseRecovery},
+    {316, "F2", recovery::SaveSector},
     {318, "F4", dialogs::SeekSector},
     {319, "F5", NewTarget},
     {320, "F6", search::FindHex},
     {321, "F7", view::ToggleShowAll},
     {322, "F8", search::FindText},
     {323, "F9", [] { InterruptionDialog(323); }},
+    {324, "F10", dialogs::ShowCommandHelp},
     {327, "Home", view::GoFirstSector},
     {328, "Up", view::GoPreviousSector},
     {329, "PgUp", view::GoPreviousSector},
@@ -48,6 +56,7 @@ const CommandBinding CommandTable[] = {
     {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
+    {341, "Shift-F2", recovery::SaveRange},
     {343, "Shift-F4", dialogs::SeekOffset},
     {346, "Shift-F7", view::ToggleHexValues},
     {347, "Shift-F8", search::RepeatSearch},

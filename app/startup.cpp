@@ -66,6 +66,7 @@ void InitEditorState(const std::vector<std::string>& args) {
   dialogs::ResetSeekState();
   recovery::RecoveryOpen = false;
   recovery::RecoveryName.clear();
+  recovery::RecoveryNameAsGiven.clear();
 
   CommandArgCount = static_cast<int>(args.size());
   CommandTargetAsTyped = args.size() > 0 ? args[0] : "";

@@ -135,6 +135,14 @@ uint64_t DriveSectorCount(int drive) {
   return size < 0 ? 0 : static_cast<uint64_t>(size) / SectorSize;
 }
 
+FileIdentity DriveIdentity(int drive) {
+  std::optional<std::string> path = DriveMapping(drive);
+  if (!path) return {};
+  const Drive& entry = drives[static_cast<size_t>(drive)];
+  if (entry.fd >= 0 && entry.path == *path) return IdentityOfHandle(entry.fd);
+  return IdentityOfName(*path);
+}
+
 void CloseDrives() {
   for (Drive& drive : drives) CloseDrive(drive);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/dos_files.h"
+
 namespace platform {
 
 constexpr int SectorSize = 512;
@@ -39,6 +41,11 @@ uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t
 
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);
+
+// Which file the drive's device or image is (the one open now, else the
+// mapping's), so that nothing else is taken for it; unknown for an unmapped
+// letter.
+FileIdentity DriveIdentity(int drive);
 
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();

@@ -87,6 +87,11 @@ OpenResult OpenTargetByName(const std::string& name) {
   return OpenFile(asGiven);
 }
 
+platform::FileIdentity TargetIdentity() {
+  if (DiskMode) return platform::DriveIdentity(DriveNumber);
+  return platform::IdentityOfHandle(TargetFile);
+}
+
 void CloseTarget() {
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);

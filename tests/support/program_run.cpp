@@ -7,6 +7,7 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/help_viewer.h"
 #include "dialogs/seek_state.h"
 #include "edit/write_sector.h"
 #include "platform/drives.h"
@@ -44,6 +45,7 @@ void ResetProgramState(uint8_t videoMode) {
   recovery::ResetRecovery();
   search::InitSearch();
   dialogs::ResetSeekState();
+  dialogs::ResetHelpWindows();
   app::ResetAppState();
 }
 
