@@ -5,11 +5,13 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "journal/journal_writer.h"
+#include "dialogs/seek_state.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "platform/video.h"
 #include "recovery/recovery_state.h"
+#include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -76,6 +78,9 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();
+  // No pattern, no sector text, no record length yet.
+  search::InitSearch();
+  dialogs::ResetSeekState();
   recovery::RecoveryOpen = false;
   recovery::RecoveryName.clear();
   recovery::RecoveryNameAsGiven.clear();

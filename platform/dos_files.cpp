@@ -164,6 +164,18 @@ uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got)
   return got < count ? dos::ShortRead : dos::Ok;
 }
 
+uint16_t DosReadAt(FileHandle handle, int64_t position, void* buffer, uint32_t count,
+                   uint32_t& got) {
+  got = 0;
+  if (handle < 0) return dos::InvalidHandle;
+  if (position < 0) return dos::NegativeSeek;
+  size_t done = 0;
+  int error = ReadFully(handle, buffer, count, static_cast<off_t>(position), done);
+  got = static_cast<uint32_t>(done);
+  if (error != 0) return DosCodeFromErrno(error, false);
+  return got < count ? dos::ShortRead : dos::Ok;
+}
+
 uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written) {
   written = 0;
   if (handle < 0) return dos::InvalidHandle;

@@ -73,6 +73,11 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b);
 // Fewer than asked (end of file) gives 100; a failing device gives 30.
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got);
 
+// Reads up to count bytes at an absolute offset without moving the file
+// position (long scans read a run of sectors in one call). Codes as DosRead.
+uint16_t DosReadAt(FileHandle handle, int64_t position, void* buffer, uint32_t count,
+                   uint32_t& got);
+
 // Writes count bytes at the file position; a short write gives 101.
 uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written);
 

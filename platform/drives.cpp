@@ -103,6 +103,15 @@ uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer) {
   return got == SectorSize ? 0 : diskerror::SectorNotFound;
 }
 
+uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer) {
+  if (!DriveKnown(drive)) return 0;
+  Drive* entry = OpenDrive(drive);
+  if (!entry) return 0;
+  size_t got = 0;
+  ReadFully(entry->fd, buffer, static_cast<size_t>(count) * SectorSize, SectorOffset(sector), got);
+  return static_cast<uint32_t>(got / SectorSize);
+}
+
 uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
   if (!DriveKnown(drive)) return diskerror::UnknownUnit;
   Drive* entry = OpenDrive(drive);

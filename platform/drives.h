@@ -35,6 +35,12 @@ bool DriveKnown(int drive);
 uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer);
 uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
 
+// Reads `count` consecutive sectors from `sector` on with one transfer, and
+// tells how many leading sectors arrived whole (fewer at an error or the end
+// of the drive; 0 for a drive that cannot be read). The caller reads the
+// rest one by one to learn each sector's own error word.
+uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer);
+
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);
 

@@ -85,6 +85,10 @@ KeyCode ReadKeyCode();
 void ReadKeyRaw(uint16_t& scan, uint16_t& ascii);
 bool KeyWaiting();
 void PauseSeconds(int seconds);
+// A pause that a key ends at once, already waiting or typed during it, and
+// leaves queued for whoever reads next; true when a key ended it. For long
+// work that a key stops.
+bool PauseUntilKey(int seconds);
 
 // The toolkit's start-up step (with the steps of the windows and the mouse).
 void InitToolkit();

@@ -37,6 +37,13 @@ std::string NumberText64(int64_t value);
 // digits, and nothing after them; a decimal magnitude above 2^31 - 1 gives 0.
 int32_t ParseNumber(const std::string& text);
 
+// ParseNumber in 64 bits, for byte offsets: hex wraps at 64 bits, a decimal
+// magnitude above 2^63 - 1 or more than 16 significant '$' digits give 0.
+int64_t ParseNumber64(const std::string& text);
+
+// How many digits value has in the radix of HexValues (its magnitude's).
+int NumberDigits(int64_t value);
+
 // base to the power exponent in 32-bit arithmetic that wraps (0 to 8).
 uint32_t PowerOf(uint16_t base, uint16_t exponent);
 

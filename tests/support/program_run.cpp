@@ -9,6 +9,7 @@
 #include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
 #include "edit/edit_mode.h"
+#include "dialogs/seek_state.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
 #include "platform/drives.h"
@@ -17,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
+#include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/sector_view.h"
@@ -62,6 +64,8 @@ void ResetProgramState(uint8_t videoMode) {
   edit::ResetEditMode();
   journal::ResetJournal();
   recovery::ResetRecovery();
+  search::InitSearch();
+  dialogs::ResetSeekState();
   dialogs::ResetHelpWindows();
   app::ResetAppState();
 }

@@ -148,6 +148,55 @@ TEST(ParseNumber, Decimal) {
   }
 }
 
+// Byte offsets past 4 GiB: the 64-bit reading takes what the 32-bit one
+// would wrap or refuse.
+TEST(ParseNumber, SixtyFourBitsInBothRadixes) {
+  struct Case {
+    bool hex;
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      {true, "100000000", 0x100000000},  // nine hex digits: 4 GiB, not 0
+      {true, "1900000200", 0x1900000200},
+      {true, "FFFFFFFFFFFFFFFF", -1},
+      {true, "10000000000000000", 0},  // the seventeenth digit wraps away
+      {true, "12G", 0},
+      {false, "4294967808", 4294967808},
+      {false, "107374182399", 107374182399},
+      {false, "9223372036854775807", INT64_MAX},
+      {false, "9223372036854775808", 0},
+      {false, "-512", -512},
+      {false, "$100000000", 0x100000000},
+      {false, "$10000000000000000", 0},  // seventeen significant digits
+      {false, "4294967296 ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    HexFlag radix(c.hex);
+    EXPECT_EQ(view::ParseNumber64(c.text), c.value);
+  }
+}
+
+TEST(NumberText, DigitsInTheRadixInUse) {
+  struct Case {
+    int64_t value;
+    int decimal, hex;
+  } cases[] = {
+      {0, 1, 1},           {9, 1, 1},         {10, 2, 1},
+      {16, 2, 2},          {-1, 1, 1},        {99999, 5, 5},
+      {2147483647, 10, 8}, {209715199, 9, 7}, {107374182399, 12, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    {
+      HexFlag off(false);
+      EXPECT_EQ(view::NumberDigits(c.value), c.decimal);
+    }
+    HexFlag on(true);
+    EXPECT_EQ(view::NumberDigits(c.value), c.hex);
+  }
+}
+
 TEST(ParseNumber, PowerOfWrapsIn32Bits) {
   EXPECT_EQ(view::PowerOf(16, 0), 1u);
   EXPECT_EQ(view::PowerOf(16, 1), 16u);
