@@ -262,4 +262,47 @@ TEST_F(Replace, AReadOnlyTargetRefusesAReplacement) {
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
+// The whole program, as a user runs it: a global replacement asks no
+// question even with ConfirmWrites on, and F4 in edit mode afterwards asks
+// again before it writes.
+TEST_F(Replace, AfterAGlobalReplacementEditModeAsksAgain) {
+  Target({{0, 0}, {1, 0}});
+  FindTextKeys(host, "abc", "XYZ");
+  host.Keys("n y")
+      .Pause(5)
+      .Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0) << "no question was asked"; })
+      .Keys("Home F3")
+      .Type("4")
+      .Key("F4")
+      .Pause(5)
+      .Check([] { EXPECT_NE(HeadlessHost::Line(10).find("WRITE the Sector"), std::string::npos); })
+      .Key("n")
+      .Key("Esc")
+      .Pause(5);
+  Run({path});
+  Replaced({{0, 0}, {1, 0}}, "XYZ");
+  EXPECT_EQ(ReadBytes(path), expected) << "the edit was declined";
+}
+
+// Opened with /R, a target is never changed by a replacement: the search
+// is refused before it starts, and the file stays as it was.
+TEST_F(Replace, ATargetOpenedWithTheReadOnlySwitchIsNeverReplacedInto) {
+  Target({{2, 0}});
+  host.Key("F8")
+      .Type("abc")
+      .Key("Enter")
+      .Type("XYZ")
+      .Key("Enter")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(HeadlessHost::Line(12).find("read-only"), std::string::npos);
+        EXPECT_EQ(sectors::CurrentSector, 0);
+      })
+      .Pause(4000)
+      .Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0); })
+      .Keys("Esc y");
+  EXPECT_EQ(Run({path, "/R"}).exitCode, 0);
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
 }  // namespace
