@@ -5,6 +5,7 @@
 #include "edit/write_failure.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/state_files.h"
 #include "sectors/sector_source.h"
@@ -32,7 +33,7 @@ bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& recor
   }
   record.kind = journal::TargetKind::File;
   uint32_t got = 0;
-  if (platform::ReadAt(sectors::TargetFile, position, record.before.data(), count, got) !=
+  if (platform::DosReadAt(sectors::TargetFile, position, record.before.data(), count, got) !=
           platform::dos::Ok ||
       got != count)
     return false;

@@ -7,6 +7,7 @@
 #include "journal/journal_format.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "platform/in_place_write.h"
 #include "platform/state_files.h"
 
@@ -113,8 +114,8 @@ class Undoer {
                            " bytes, it is " + std::to_string(now.size) + ")");
     std::vector<uint8_t> present(w.before.size());
     uint32_t got = 0;
-    if (platform::ReadAt(target.handle, w.offset, present.data(),
-                         static_cast<uint32_t>(present.size()), got) != platform::dos::Ok ||
+    if (platform::DosReadAt(target.handle, w.offset, present.data(),
+                            static_cast<uint32_t>(present.size()), got) != platform::dos::Ok ||
         got != present.size())
       return Refuse(w, "the sector cannot be read");
     // A dry run changes nothing, so what a sector written twice would hold

@@ -144,18 +144,6 @@ uint16_t OpenSectorTarget(const std::string& path, bool readOnly, FileHandle& ha
   return dos::Ok;
 }
 
-uint16_t ReadAt(FileHandle handle, int64_t position, uint8_t* buffer, uint32_t count,
-                uint32_t& got) {
-  got = 0;
-  if (handle < 0) return dos::InvalidHandle;
-  if (position < 0) return dos::NegativeSeek;
-  size_t done = 0;
-  int error = ReadFully(handle, buffer, count, static_cast<off_t>(position), done);
-  got = static_cast<uint32_t>(done);
-  if (error != 0) return DosCodeFromErrno(error);
-  return got < count ? dos::ShortRead : dos::Ok;
-}
-
 std::vector<DirectoryFile> ListDirectoryFiles(const std::string& path) {
   std::vector<DirectoryFile> files;
   DIR* dir = opendir(path.c_str());

@@ -63,10 +63,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // `readOnly`, for reading. A DOS result code (2: missing or another kind).
 uint16_t OpenSectorTarget(const std::string& path, bool readOnly, FileHandle& handle);
 
-// Reads up to `count` bytes at `position`; `got` tells how many came.
-uint16_t ReadAt(FileHandle handle, int64_t position, uint8_t* buffer, uint32_t count,
-                uint32_t& got);
-
 struct DirectoryFile {
   std::string name;
   int64_t modifiedNs = 0;  // the last change of its content

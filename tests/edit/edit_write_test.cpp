@@ -15,15 +15,9 @@ namespace {
 
 using platform::HeadlessHost;
 using testing_support::Cells;
-using testing_support::PatternByte;
+using testing_support::PatternBytes;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnv;
-
-std::vector<uint8_t> Pattern(uint64_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (uint64_t i = 0; i < size; ++i) bytes[i] = PatternByte(i);
-  return bytes;
-}
 
 // Only the typed bytes change and the size stays, the last sectors of a
 // 1000-byte and a 1024-byte file included.
@@ -49,7 +43,7 @@ TEST_F(EditScreenTest, TypedBytesReachTheFileAndNothingElseChanges) {
     h.Keys(c.keys).Check([] { EXPECT_EQ(Cells(2, 64, 6), " Read "); }).Keys("Esc y");
     testing_support::RunProgram(h, {file});
     EXPECT_TRUE(h.ScriptDone());
-    std::vector<uint8_t> expected = Pattern(c.size);
+    std::vector<uint8_t> expected = PatternBytes(c.size);
     for (const auto& [offset, byte] : c.changes) expected[offset] = byte;
     EXPECT_EQ(ReadBytes(file), expected);
   }
@@ -129,7 +123,7 @@ TEST_F(EditScreenTest, AFileUnderAFileSizeLimitIsReportedAndUnchanged) {
     ASSERT_TRUE(limit.active());
     Run({file});
   }
-  EXPECT_EQ(ReadBytes(file), Pattern(4096));
+  EXPECT_EQ(ReadBytes(file), PatternBytes(4096));
 }
 
 TEST_F(EditScreenTest, AFileOnAFullFileSystemIsReportedAndUnchanged) {

@@ -19,16 +19,9 @@ namespace {
 using edit::WriteOutcome;
 using platform::HeadlessHost;
 using testing_support::Cells;
-using testing_support::PatternByte;
+using testing_support::PatternBytes;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnv;
-
-// The patterned bytes of a file of `size`, as they are before any write.
-std::vector<uint8_t> Pattern(uint64_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (uint64_t i = 0; i < size; ++i) bytes[i] = PatternByte(i);
-  return bytes;
-}
 
 TEST_F(WriteTest, TheQuestionThenYesWritesOnlyTheChangedBytes) {
   for (const char* yes : {"y", "Y"}) {
@@ -62,7 +55,7 @@ TEST_F(WriteTest, TheQuestionThenYesWritesOnlyTheChangedBytes) {
     EXPECT_EQ(HeadlessHost::ScreenText(), before);
     EXPECT_TRUE(platform::CursorHidden());
     sectors::CloseTarget();
-    std::vector<uint8_t> expected = Pattern(1000);
+    std::vector<uint8_t> expected = PatternBytes(1000);
     expected[5] = 0xA5;
     expected[511] = 0x00;
     EXPECT_EQ(ReadBytes(file), expected);
@@ -85,7 +78,7 @@ TEST_F(WriteTest, EveryOtherAnswerDeclinesAndWritesNothing) {
     EXPECT_EQ(sectors::SectorBuffer[0], 0xEE);  // the change is kept for more editing
     EXPECT_EQ(ui::OpenWindowCount(), 0);
     sectors::CloseTarget();
-    EXPECT_EQ(ReadBytes(file), Pattern(2048));
+    EXPECT_EQ(ReadBytes(file), PatternBytes(2048));
   }
 }
 
@@ -105,7 +98,7 @@ TEST_F(WriteTest, WithoutConfirmWritesNoQuestionComesAndTheFlagCountsAtEachCall)
   host.Check([] { EXPECT_EQ(Cells(12, 26, 24), "ARE YOU SURE you want to"); }).Key("n");
   EXPECT_EQ(Write(), WriteOutcome::Declined);
   sectors::CloseTarget();
-  std::vector<uint8_t> expected = Pattern(1024);
+  std::vector<uint8_t> expected = PatternBytes(1024);
   expected[512] = 0x11;
   EXPECT_EQ(ReadBytes(file), expected);
 }
@@ -127,7 +120,7 @@ TEST_F(WriteTest, LastSectorsWriteTheirValidBytesAndTheSizeStays) {
     sectors::SectorBuffer.fill(0xAB);
     EXPECT_EQ(Write(), WriteOutcome::Written);
     sectors::CloseTarget();
-    std::vector<uint8_t> expected = Pattern(c.size);
+    std::vector<uint8_t> expected = PatternBytes(c.size);
     std::fill(expected.begin() + c.sector * 512, expected.end(), 0xAB);
     EXPECT_EQ(ReadBytes(file), expected);
   }
@@ -191,7 +184,7 @@ TEST_F(WriteTest, AFileThatShrankIsNotWrittenAndTheChangesStay) {
   EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(3, BeepTone));
   EXPECT_EQ(ui::OpenWindowCount(), 0);
   sectors::CloseTarget();
-  std::vector<uint8_t> expected = Pattern(2048);
+  std::vector<uint8_t> expected = PatternBytes(2048);
   expected.resize(1800);
   EXPECT_EQ(ReadBytes(file), expected);
 }
@@ -217,7 +210,7 @@ TEST_F(WriteTest, ReadOnlyTargetsAreRefusedWithoutAQuestion) {
   EXPECT_FALSE(edit::SectorWritten);
   EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(3, BeepTone));
   sectors::CloseTarget();
-  EXPECT_EQ(ReadBytes(file), Pattern(1024));
+  EXPECT_EQ(ReadBytes(file), PatternBytes(1024));
 }
 
 // Sector 0 of a drive, its boot sector, is written like any other sector,
@@ -278,7 +271,7 @@ TEST_F(WriteTest, AWritePastTheFileSizeLimitFailsAsFileTooLarge) {
     EXPECT_EQ(Write(), WriteOutcome::Failed);
   }
   sectors::CloseTarget();
-  std::vector<uint8_t> expected = Pattern(4096);
+  std::vector<uint8_t> expected = PatternBytes(4096);
   expected[512] = 0x01;
   EXPECT_EQ(ReadBytes(file), expected);
 }
