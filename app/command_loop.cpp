@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/command_table.h"
+#include "search/highlight.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "view/main_screen_input.h"
@@ -11,6 +12,9 @@ namespace app {
 void CommandLoop() {
   while (!QuitRequested) {
     ui::KeyCode key = ui::MouseEnabled ? view::MainScreenInput() : ui::ReadKeyCode();
+    // A command that leaves the sector, or searches or seeks, first takes a
+    // shown match away.
+    search::ClearMatchBeforeCommand(key);
     if (Command command = FindCommand(key)) command();
   }
 }

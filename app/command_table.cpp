@@ -5,6 +5,14 @@
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
+#include "dialogs/command_help.h"
+#include "edit/edit_mode.h"
+#include "dialogs/seek_commands.h"
+#include "print/print_command.h"
+#include "recovery/open_recovery.h"
+#include "recovery/save_commands.h"
+#include "search/scan.h"
+#include "search/search_dialogs.h"
 #include "sectors/sector_source.h"
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
@@ -25,12 +33,21 @@ const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {9, "Tab", view::GoNextSector},
+    {16, "Ctrl-P", print::PrintCommand},
+    {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
     {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
+    {315, "F1", recovery::OpenOrCloseRecovery},
+    {316, "F2", recovery::SaveSector},
+    {317, "F3", edit::EnterEditMode},
+    {318, "F4", dialogs::SeekSector},
     {319, "F5", NewTarget},
+    {320, "F6", search::FindHex},
     {321, "F7", view::ToggleShowAll},
+    {322, "F8", search::FindText},
     {323, "F9", [] { InterruptionDialog(323); }},
+    {324, "F10", dialogs::ShowCommandHelp},
     {327, "Home", view::GoFirstSector},
     {328, "Up", view::GoPreviousSector},
     {329, "PgUp", view::GoPreviousSector},
@@ -41,7 +58,10 @@ const CommandBinding CommandTable[] = {
     {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
+    {341, "Shift-F2", recovery::SaveRange},
+    {343, "Shift-F4", dialogs::SeekOffset},
     {346, "Shift-F7", view::ToggleHexValues},
+    {347, "Shift-F8", search::RepeatSearch},
     {366, "Alt-F7", view::ToggleInternational},
 };
 

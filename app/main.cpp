@@ -2,6 +2,7 @@
 // then gives the terminal back and shows the console lines in the shell.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/program.h"
 #include "app/show_keys.h"
 #include "app/usage.h"
+#include "journal/undo.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
     std::fputs((args[0] == "--help" ? app::UsageText() : app::VersionText()).c_str(), stdout);
     return 0;
   }
+  // Taking writes back is a console command: the screen is never taken.
+  if (!args.empty() && args[0] == "--undo")
+    return journal::RunUndo({args.begin() + 1, args.end()}, std::cout, std::cerr);
   platform::TerminalHost host;
   platform::SetHost(&host);
   platform::ResetVideo(host.VideoModeForTerminal());

@@ -6,6 +6,7 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_screen.h"
+#include "journal/journal_writer.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
 #include "platform/system.h"
@@ -20,6 +21,9 @@ int RunEditor(const std::vector<std::string>& args) {
   std::string directory;
   platform::DosGetCurrentDirectory(directory);
   platform::PrinterSetStartDirectory(directory);
+  // A relative DEXLON_JOURNAL means a directory beside where the program
+  // started, whatever directory the file selector moves to later.
+  journal::ChooseJournalDirectory();
   app::SavedTextAttr = ui::CurrentAttr;
   app::FromCommandLine = true;
   config::CopyOptions();

@@ -4,11 +4,14 @@
 #include "app/start_screen.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "journal/journal_writer.h"
+#include "dialogs/seek_state.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "platform/video.h"
 #include "recovery/recovery_state.h"
+#include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -22,6 +25,13 @@
 
 namespace app {
 namespace {
+
+// /R (any case) or --read-only, wherever it stands: the targets are opened
+// for reading only. The switch is taken out before the other parameters
+// are read, so `FILE /R` names FILE and `/R` alone names no target.
+bool IsReadOnlySwitch(const std::string& arg) {
+  return platform::UpperCased(arg) == "/R" || arg == "--read-only";
+}
 
 // Puts back the colour-select register and the cursor, as every way out of
 // the program does.
@@ -51,16 +61,29 @@ void TellSectorsBeyondReach() {
 
 }  // namespace
 
-void InitEditorState(const std::vector<std::string>& args) {
+void InitEditorState(const std::vector<std::string>& allArgs) {
+  std::vector<std::string> args;
+  bool readOnly = false;
+  for (const std::string& arg : allArgs) {
+    if (IsReadOnlySwitch(arg))
+      readOnly = true;
+    else
+      args.push_back(arg);
+  }
   sectors::CurrentSector = 0;
   sectors::TargetName.clear();
   sectors::TargetNameAsGiven.clear();
   sectors::DiskMode = false;
+  sectors::ReadOnlyTargets = readOnly;
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();
+  // No pattern, no sector text, no record length yet.
+  search::InitSearch();
+  dialogs::ResetSeekState();
   recovery::RecoveryOpen = false;
   recovery::RecoveryName.clear();
+  recovery::RecoveryNameAsGiven.clear();
 
   CommandArgCount = static_cast<int>(args.size());
   CommandTargetAsTyped = args.size() > 0 ? args[0] : "";
@@ -100,6 +123,7 @@ void Shutdown() {
   // Errors of the closing steps never stop the exit.
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
+  journal::ResetJournal();
   platform::DosChangeDirectory(StartDirectory);
   RestoreMachineState();
   ui::CurrentAttr = SavedTextAttr;

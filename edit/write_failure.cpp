@@ -9,19 +9,6 @@ namespace edit {
 
 const char* const PastEndOfFileCause = "Beyond the end of the file";
 
-std::string FileWriteCause(platform::WriteFault fault) {
-  switch (fault) {
-    case platform::WriteFault::WriteProtected:
-      return "Disk write-protected";
-    case platform::WriteFault::DiskFull:
-      return "Disk full";
-    case platform::WriteFault::FileTooLarge:
-      return "File too large";
-    default:
-      return "Disk write error";
-  }
-}
-
 std::string DiskWriteCause(uint16_t errorWord) {
   // The low byte is the driver's error code.
   switch (errorWord & 0xFF) {

@@ -9,8 +9,7 @@
 
 namespace edit {
 
-// The cause of a failed file write, or of a drive's error word, in words.
-std::string FileWriteCause(platform::WriteFault fault);
+// The cause of a drive's error word in words (a file's: platform::WriteFaultText).
 std::string DiskWriteCause(uint16_t errorWord);
 
 // The sector lies (partly) past the end of a file that shrank since it was

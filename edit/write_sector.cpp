@@ -2,6 +2,7 @@
 
 #include "config/config_block.h"
 #include "edit/write_failure.h"
+#include "edit/write_journal.h"
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
@@ -26,15 +27,19 @@ std::string WriteFileSector() {
   const uint32_t count = sectors::ValidBytes;
   int64_t size = 0;
   if (platform::DosFileSize(sectors::TargetFile, size) != platform::dos::Ok)
-    return FileWriteCause(platform::WriteFault::DeviceError);
+    return platform::WriteFaultText(platform::WriteFault::DeviceError);
   if (count == 0 || position + count > size) return PastEndOfFileCause;
+  std::string journalFailure = JournalTheWrite(position, count);
+  if (!journalFailure.empty()) return journalFailure;
   platform::WriteFault fault =
       platform::WriteInPlace(sectors::TargetFile, position, sectors::SectorBuffer.data(), count);
-  return fault == platform::WriteFault::None ? "" : FileWriteCause(fault);
+  return fault == platform::WriteFault::None ? "" : platform::WriteFaultText(fault);
 }
 
 // A drive: the whole sector by its logical number; the platform flushes it.
 std::string WriteDiskSector() {
+  std::string journalFailure = JournalTheWrite(SectorPosition(), sectors::SectorSize);
+  if (!journalFailure.empty()) return journalFailure;
   sectors::DiskError = sectors::AbsoluteWrite(sectors::SectorBuffer.data(), sectors::DriveNumber, 1,
                                               static_cast<uint32_t>(sectors::CurrentSector));
   return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);

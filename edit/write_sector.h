@@ -47,6 +47,8 @@ inline bool& SectorWritten = WriteState.SectorWritten;
 // all 512 of a drive) back at CurrentSector, after the "WRITE the Sector"
 // question when ConfirmWrites is on. A file is never made longer: when the
 // sector no longer lies inside the file's present size nothing is written.
+// Before the write, the journal records what the target holds there (see
+// journal/journal_writer.h); a journal that cannot be written stops it.
 WriteOutcome WriteSector();
 
 // Started with /R: says that the target was opened read-only and returns

@@ -36,6 +36,7 @@ constexpr ErrnoMapping ErrnoTable[] = {
     {ENOSPC, dos::ReadFault, dos::DiskWriteError},
     {EFBIG, dos::ReadFault, dos::DiskWriteError},
     {EPIPE, dos::ReadFault, dos::DiskWriteError},
+    {EEXIST, dos::FileExists, dos::FileExists},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr uint16_t NotSameDevice = 17;
 constexpr uint16_t NoMoreFiles = 18;
 constexpr uint16_t DriveNotReady = 21;
 constexpr uint16_t ReadFault = 30;   // the device failed a read
+constexpr uint16_t FileExists = 80;  // a new file's name is taken
 constexpr uint16_t ShortRead = 100;  // fewer bytes read than asked (end of file)
 constexpr uint16_t DiskWriteError = 101;
 constexpr uint16_t FileNotOpen = 103;

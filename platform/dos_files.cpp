@@ -53,7 +53,7 @@ uint16_t DosOpen(const std::string& name, AccessMode mode, FileHandle& handle) {
   return OpenPath(resolved.path, flags, writing, handle);
 }
 
-uint16_t DosOpenTarget(const std::string& name, FileHandle& handle) {
+uint16_t DosOpenTarget(const std::string& name, FileHandle& handle, AccessMode mode) {
   handle = NoFile;
   ResolvedName resolved = ResolveName(name);
   if (resolved.code != dos::Ok) return resolved.code;
@@ -62,11 +62,12 @@ uint16_t DosOpenTarget(const std::string& name, FileHandle& handle) {
   struct stat status;
   if (stat(resolved.path.c_str(), &status) != 0) return DosCodeFromErrno(errno);
   if (!IsFileOrBlockDevice(status.st_mode)) return dos::FileNotFound;
-  if (!WritePermitted(resolved.path, status)) return dos::AccessDenied;
+  const bool writing = mode != AccessMode::Read;
+  if (writing && !WritePermitted(resolved.path, status)) return dos::AccessDenied;
   int error = 0;
-  int fd = OpenSectorFile(resolved.path, O_RDWR, error);
+  int fd = OpenSectorFile(resolved.path, writing ? O_RDWR : O_RDONLY, error);
   // The name may have been replaced by another kind of file since the check.
-  if (fd < 0) return error == ENXIO ? dos::FileNotFound : DosCodeFromErrno(error, true);
+  if (fd < 0) return error == ENXIO ? dos::FileNotFound : DosCodeFromErrno(error, writing);
   handle = fd;
   return dos::Ok;
 }
@@ -83,11 +84,93 @@ uint16_t DosCreate(const std::string& name, FileHandle& handle) {
   return OpenPath(resolved.path, O_RDWR | O_CREAT | O_TRUNC, true, handle);
 }
 
+NameKind DosNameKind(const std::string& name) {
+  ResolvedName resolved = ResolveName(name);
+  struct stat status;
+  if (resolved.code != dos::Ok || stat(resolved.path.c_str(), &status) != 0)
+    return NameKind::Missing;
+  if (S_ISREG(status.st_mode)) return NameKind::RegularFile;
+  if (S_ISDIR(status.st_mode)) return NameKind::Directory;
+  return NameKind::Other;
+}
+
+uint16_t DosOpenRegularFile(const std::string& name, FileHandle& handle) {
+  handle = NoFile;
+  ResolvedName resolved = ResolveName(name);
+  if (resolved.code != dos::Ok) return resolved.code;
+  struct stat status;
+  if (stat(resolved.path.c_str(), &status) != 0) return DosCodeFromErrno(errno);
+  // Decided from the name first, so that a FIFO or a device is never even
+  // opened; then again on the descriptor, in case the name was swapped.
+  if (!S_ISREG(status.st_mode) || !WritePermitted(resolved.path, status)) return dos::AccessDenied;
+  IgnoreWriteKillingSignals();
+  int fd = open(resolved.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return DosCodeFromErrno(errno, true);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return dos::AccessDenied;
+  }
+  ClearNonBlocking(fd);
+  handle = fd;
+  return dos::Ok;
+}
+
+uint16_t DosCreateNew(const std::string& name, FileHandle& handle) {
+  handle = NoFile;
+  ResolvedName resolved = ResolveName(name);
+  if (resolved.code == dos::PathNotFound) return resolved.code;
+  // O_EXCL: nothing of that name is replaced, and a link is never followed.
+  return OpenPath(resolved.path, O_RDWR | O_CREAT | O_EXCL, true, handle);
+}
+
+uint16_t DosTruncate(FileHandle handle, int64_t size) {
+  if (handle < 0) return dos::InvalidHandle;
+  if (size < 0) return dos::NegativeSeek;
+  if (ftruncate(handle, static_cast<off_t>(size)) != 0) return DosCodeFromErrno(errno, true);
+  return dos::Ok;
+}
+
+namespace {
+
+FileIdentity IdentityOfStatus(const struct stat& status) {
+  return {true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
+FileIdentity IdentityOfHandle(FileHandle handle) {
+  struct stat status;
+  if (handle < 0 || fstat(handle, &status) != 0) return {};
+  return IdentityOfStatus(status);
+}
+
+FileIdentity IdentityOfName(const std::string& path) {
+  struct stat status;
+  if (path.empty() || stat(path.c_str(), &status) != 0) return {};
+  return IdentityOfStatus(status);
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got) {
   got = 0;
   if (handle < 0) return dos::InvalidHandle;
   size_t done = 0;
   int error = ReadFully(handle, buffer, count, -1, done);
+  got = static_cast<uint32_t>(done);
+  if (error != 0) return DosCodeFromErrno(error, false);
+  return got < count ? dos::ShortRead : dos::Ok;
+}
+
+uint16_t DosReadAt(FileHandle handle, int64_t position, void* buffer, uint32_t count,
+                   uint32_t& got) {
+  got = 0;
+  if (handle < 0) return dos::InvalidHandle;
+  if (position < 0) return dos::NegativeSeek;
+  size_t done = 0;
+  int error = ReadFully(handle, buffer, count, static_cast<off_t>(position), done);
   got = static_cast<uint32_t>(done);
   if (error != 0) return DosCodeFromErrno(error, false);
   return got < count ? dos::ShortRead : dos::Ok;

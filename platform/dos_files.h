@@ -28,16 +28,55 @@ uint16_t DosOpen(const std::string& name, AccessMode mode, FileHandle& handle);
 // Opens a target of the editor: a regular file or a block device, for
 // reading and writing. Directories, FIFOs, sockets and character devices are
 // refused (2) without being opened, so opening never hangs. A read-only file
-// gives 5.
-uint16_t DosOpenTarget(const std::string& name, FileHandle& handle);
+// gives 5. With AccessMode::Read the target is opened for reading only (any
+// other mode means reading and writing), and a read-only file opens too.
+uint16_t DosOpenTarget(const std::string& name, FileHandle& handle,
+                       AccessMode mode = AccessMode::ReadWrite);
 
 // Creates a file (or truncates an existing one) for reading and writing.
 // An existing read-only file or a directory gives 5 and is left alone.
 uint16_t DosCreate(const std::string& name, FileHandle& handle);
 
+// What a name is, following links.
+enum class NameKind { Missing, RegularFile, Directory, Other };
+NameKind DosNameKind(const std::string& name);
+
+// Opens an existing regular file for reading and writing, for a file the
+// program writes records into. The open never blocks and the kind is
+// checked on the descriptor, so a FIFO, a terminal or a device in its place
+// (which would block for good, or be overwritten) is never written: 2 or 3
+// when the name is missing, 5 for a read-only file, a directory or any
+// other kind of file.
+uint16_t DosOpenRegularFile(const std::string& name, FileHandle& handle);
+
+// Creates a new, empty file for reading and writing under the name as
+// given. It never replaces anything: an existing name (a dangling link
+// included) gives 80 and is left as it was.
+uint16_t DosCreateNew(const std::string& name, FileHandle& handle);
+
+// Cuts an open file to `size` bytes.
+uint16_t DosTruncate(FileHandle handle, int64_t size);
+
+// Which file an open handle or a name is (device and inode), so that two
+// names, links or handles can be told to be one file.
+struct FileIdentity {
+  bool known = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+FileIdentity IdentityOfHandle(FileHandle handle);
+FileIdentity IdentityOfName(const std::string& path);  // following links
+// True only when both are known and are the same file.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
+
 // Reads up to count bytes at the file position; `got` tells how many came.
 // Fewer than asked (end of file) gives 100; a failing device gives 30.
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got);
+
+// Reads up to count bytes at an absolute offset without moving the file
+// position (long scans read a run of sectors in one call). Codes as DosRead.
+uint16_t DosReadAt(FileHandle handle, int64_t position, void* buffer, uint32_t count,
+                   uint32_t& got);
 
 // Writes count bytes at the file position; a short write gives 101.
 uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written);

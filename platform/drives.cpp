@@ -24,6 +24,7 @@ struct Drive {
 };
 
 std::array<Drive, DriveCount> drives;
+bool drivesReadOnly = false;
 
 std::optional<std::string> DriveMapping(int drive) {
   if (drive < 0 || drive >= DriveCount) return std::nullopt;
@@ -50,7 +51,7 @@ Drive* OpenDrive(int drive) {
   CloseDrive(entry);
   struct stat status;
   if (stat(path->c_str(), &status) != 0 || !IsFileOrBlockDevice(status.st_mode)) return nullptr;
-  bool writable = WritePermitted(*path, status);
+  bool writable = !drivesReadOnly && WritePermitted(*path, status);
   int error = 0;
   int fd = writable ? OpenSectorFile(*path, O_RDWR, error) : -1;
   // Another kind of file in its place is never opened a second way.
@@ -102,6 +103,15 @@ uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer) {
   return got == SectorSize ? 0 : diskerror::SectorNotFound;
 }
 
+uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer) {
+  if (!DriveKnown(drive)) return 0;
+  Drive* entry = OpenDrive(drive);
+  if (!entry) return 0;
+  size_t got = 0;
+  ReadFully(entry->fd, buffer, static_cast<size_t>(count) * SectorSize, SectorOffset(sector), got);
+  return static_cast<uint32_t>(got / SectorSize);
+}
+
 uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
   if (!DriveKnown(drive)) return diskerror::UnknownUnit;
   Drive* entry = OpenDrive(drive);
@@ -126,8 +136,29 @@ uint64_t DriveSectorCount(int drive) {
   return size < 0 ? 0 : static_cast<uint64_t>(size) / SectorSize;
 }
 
+bool DriveFileSignature(int drive, FileSignature& signature, std::string& path) {
+  Drive* entry = OpenDrive(drive);
+  if (!entry || !SignatureOfHandle(entry->fd, signature)) return false;
+  path = PathOfHandle(entry->fd);
+  return !path.empty();
+}
+
+FileIdentity DriveIdentity(int drive) {
+  std::optional<std::string> path = DriveMapping(drive);
+  if (!path) return {};
+  const Drive& entry = drives[static_cast<size_t>(drive)];
+  if (entry.fd >= 0 && entry.path == *path) return IdentityOfHandle(entry.fd);
+  return IdentityOfName(*path);
+}
+
 void CloseDrives() {
   for (Drive& drive : drives) CloseDrive(drive);
+}
+
+void SetDrivesReadOnly(bool readOnly) {
+  if (readOnly == drivesReadOnly) return;
+  CloseDrives();
+  drivesReadOnly = readOnly;
 }
 
 }  // namespace platform

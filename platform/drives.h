@@ -6,6 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/state_files.h"
 
 namespace platform {
 
@@ -31,10 +35,29 @@ bool DriveKnown(int drive);
 uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer);
 uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
 
+// Reads `count` consecutive sectors from `sector` on with one transfer, and
+// tells how many leading sectors arrived whole (fewer at an error or the end
+// of the drive; 0 for a drive that cannot be read). The caller reads the
+// rest one by one to learn each sector's own error word.
+uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer);
+
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);
 
+// Which device or image a drive is now: its signature and its absolute name
+// (for the write journal, which outlives the drive letter's setting).
+bool DriveFileSignature(int drive, FileSignature& signature, std::string& path);
+
+// Which file the drive's device or image is (the one open now, else the
+// mapping's), so that nothing else is taken for it; unknown for an unmapped
+// letter.
+FileIdentity DriveIdentity(int drive);
+
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();
+
+// Started with /R: every drive is opened for reading only, and a write gives
+// WriteProtected. A drive opened the other way before is closed first.
+void SetDrivesReadOnly(bool readOnly);
 
 }  // namespace platform

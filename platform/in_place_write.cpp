@@ -13,17 +13,43 @@ WriteFault WriteFaultFromErrno(int error) {
       return WriteFault::None;
     case EBADF:  // a descriptor opened for reading only
     case EROFS:
+      return WriteFault::WriteProtected;
     case EACCES:
     case EPERM:
-      return WriteFault::WriteProtected;
+      return WriteFault::AccessDenied;
     case ENOSPC:
     case EDQUOT:
       return WriteFault::DiskFull;
     case EFBIG:
       return WriteFault::FileTooLarge;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return WriteFault::PathNotFound;
     default:
       return WriteFault::DeviceError;
   }
+}
+
+std::string WriteFaultText(WriteFault fault) {
+  switch (fault) {
+    case WriteFault::None:
+      return "";
+    case WriteFault::WriteProtected:
+      return "Disk write-protected";
+    case WriteFault::AccessDenied:
+      return "Access denied";
+    case WriteFault::DiskFull:
+      return "Disk full";
+    case WriteFault::FileTooLarge:
+      return "File too large";
+    case WriteFault::PathNotFound:
+      return "Path not found";
+    case WriteFault::DeviceError:
+      break;
+  }
+  return "Disk write error";
 }
 
 WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/dos_files.h"
 
@@ -13,13 +14,18 @@ namespace platform {
 // the cause: a DOS result code would fold the last three into one.
 enum class WriteFault : uint8_t {
   None,
-  WriteProtected,  // opened for reading only, a read-only file system, no permission
+  WriteProtected,  // opened for reading only, a read-only file system
+  AccessDenied,    // no permission (a directory the user may not write)
   DiskFull,
   FileTooLarge,  // past the file-size limit of the process (EFBIG)
   DeviceError,   // the device failed the write or the flush
+  PathNotFound,  // a directory on the way is missing, or is no directory
 };
 
 WriteFault WriteFaultFromErrno(int error);
+
+// The cause in the words of the program's messages ("Disk full").
+std::string WriteFaultText(WriteFault fault);
 
 // Writes all `count` bytes at byte `position` (the file position is left
 // alone), then flushes them with fdatasync: a flush that fails is a failed

@@ -1,25 +1,37 @@
 // The recovery file's state as the rest of the program sees it: whether one
-// is open (the frame shows [S]) and closing it when the target changes or
-// the program ends.
+// is open (the frame shows [S]), its name, where its next record goes, and
+// closing it when the target changes or the program ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/dos_files.h"
 
 namespace recovery {
 
+constexpr int RecordSize = 512;
+
 struct RecoveryState {
   bool RecoveryOpen = false;
-  std::string RecoveryName;
+  // The name as typed: what reaches the file system, and what the name
+  // field offers again. Upper-cased, it could name another file.
+  std::string RecoveryNameAsGiven;
+  std::string RecoveryName;  // upper-cased: what messages show
   platform::FileHandle RecoveryFile = platform::NoFile;
+  // The number of the last record written, -1 before the first; the next
+  // record goes to RecordCounter + 1, at byte RecordCounter + 1 times 512
+  // (64-bit: a file of many records is never written in its middle).
+  int32_t RecordCounter = -1;
 };
 
 extern RecoveryState Recovery;
 
 inline bool& RecoveryOpen = Recovery.RecoveryOpen;
+inline std::string& RecoveryNameAsGiven = Recovery.RecoveryNameAsGiven;
 inline std::string& RecoveryName = Recovery.RecoveryName;
 inline platform::FileHandle& RecoveryFile = Recovery.RecoveryFile;
+inline int32_t& RecordCounter = Recovery.RecordCounter;
 
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();

@@ -25,6 +25,7 @@ OpenResult OpenDrive() {
   DriveNumber = static_cast<int16_t>(static_cast<uint8_t>(TargetName[0]) - 'A');
   bool letter = DriveNumber >= 0 && DriveNumber <= 25;
   DiskError = 0;
+  platform::SetDrivesReadOnly(ReadOnlyTargets);
   if (letter && !platform::DriveKnown(DriveNumber)) DriveNumber = -1;
   if (letter && DriveNumber >= 0) DiskError = AbsoluteRead(SectorBuffer.data(), DriveNumber, 1, 0);
   if (!letter || DriveNumber == -1 || DiskError != 0) {
@@ -42,7 +43,8 @@ OpenResult OpenDrive() {
 
 OpenResult OpenFile(const std::string& name) {
   platform::FileHandle handle = platform::NoFile;
-  uint16_t code = platform::DosOpenTarget(name, handle);
+  uint16_t code = platform::DosOpenTarget(
+      name, handle, ReadOnlyTargets ? platform::AccessMode::Read : platform::AccessMode::ReadWrite);
   if (code == platform::dos::AccessDenied) return OpenResult::ReadOnly;
   if (code != platform::dos::Ok) return OpenResult::NotFound;
   int64_t size = 0;
@@ -85,6 +87,11 @@ OpenResult OpenTargetByName(const std::string& name) {
   TargetName = platform::UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
   return OpenFile(asGiven);
+}
+
+platform::FileIdentity TargetIdentity() {
+  if (DiskMode) return platform::DriveIdentity(DriveNumber);
+  return platform::IdentityOfHandle(TargetFile);
 }
 
 void CloseTarget() {

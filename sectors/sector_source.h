@@ -67,6 +67,10 @@ OpenResult OpenTargetByName(const std::string& name);
 // Closes the target file, if a file target is open.
 void CloseTarget();
 
+// Which file the open target is: the file, or the drive's device or image.
+// Unknown when no target is open.
+platform::FileIdentity TargetIdentity();
+
 // Whether a target is open now.
 bool TargetOpen();
 

@@ -15,11 +15,14 @@ constexpr KeyCode KeyEnter = 13;
 constexpr KeyCode KeyCtrlR = 18;
 constexpr KeyCode KeyCtrlZ = 26;
 constexpr KeyCode KeyEsc = 27;
+constexpr KeyCode KeyShiftTab = 271;
 constexpr KeyCode KeyF1 = 315;
 constexpr KeyCode KeyF2 = 316;
 constexpr KeyCode KeyF3 = 317;
 constexpr KeyCode KeyF4 = 318;
 constexpr KeyCode KeyF5 = 319;
+constexpr KeyCode KeyF6 = 320;
+constexpr KeyCode KeyF8 = 322;
 constexpr KeyCode KeyF10 = 324;
 constexpr KeyCode KeyHome = 327;
 constexpr KeyCode KeyUp = 328;
@@ -31,5 +34,7 @@ constexpr KeyCode KeyDown = 336;
 constexpr KeyCode KeyPgDn = 337;
 constexpr KeyCode KeyIns = 338;
 constexpr KeyCode KeyDel = 339;
+constexpr KeyCode KeyShiftF4 = 343;
+constexpr KeyCode KeyShiftF8 = 347;
 
 }  // namespace ui

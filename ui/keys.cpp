@@ -18,6 +18,24 @@ void SwallowWaitingKey() {
   if (KeyWaiting()) platform::BiosReadKey();
 }
 
+// Waits until `seconds` of the clock's whole seconds have passed or a key
+// is waiting; the key stays queued. The first second may be partly gone.
+// The seconds that pass are added up reading by reading rather than waited
+// for as one target second: a clock that jumps past the target (a
+// suspended process, a clock step) still ends the wait.
+void WaitSecondsOrKey(int seconds) {
+  int mark = Mark(platform::GetTimeOfDay());
+  long elapsed = 0;
+  for (;;) {
+    int now = Mark(platform::GetTimeOfDay());
+    elapsed += (now - mark + SecondsPerHour) % SecondsPerHour;
+    mark = now;
+    if (KeyWaiting() || elapsed >= seconds) break;
+    int untilNextSecond = 1000 - static_cast<int>(platform::MillisecondsNow() % 1000);
+    platform::WaitForInputOrTimeout(untilNextSecond);
+  }
+}
+
 }  // namespace
 
 KeyCode ReadKeyCode() {
@@ -38,22 +56,14 @@ bool KeyWaiting() {
 }
 
 void PauseSeconds(int seconds) {
-  // The pause runs on the clock's whole seconds, so the first may be partly
-  // gone. The seconds that pass are added up reading by reading rather than
-  // waited for as one target second: a clock that jumps past the target (a
-  // suspended process, a clock step) still ends the pause.
-  int mark = Mark(platform::GetTimeOfDay());
   SwallowWaitingKey();  // type-ahead does not cut the pause short
-  long elapsed = 0;
-  for (;;) {
-    int now = Mark(platform::GetTimeOfDay());
-    elapsed += (now - mark + SecondsPerHour) % SecondsPerHour;
-    mark = now;
-    if (KeyWaiting() || elapsed >= seconds) break;
-    int untilNextSecond = 1000 - static_cast<int>(platform::MillisecondsNow() % 1000);
-    platform::WaitForInputOrTimeout(untilNextSecond);
-  }
+  WaitSecondsOrKey(seconds);
   SwallowWaitingKey();  // the key that ended it never reaches the caller
+}
+
+bool PauseUntilKey(int seconds) {
+  WaitSecondsOrKey(seconds);
+  return KeyWaiting();
 }
 
 }  // namespace ui

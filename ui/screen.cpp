@@ -147,6 +147,21 @@ int VisibleLength(const std::string& s) {
   return visible;
 }
 
+std::string VisiblePrefix(const std::string& s, int cells) {
+  int length = std::min(static_cast<int>(s.size()), MaxStringBytes);
+  int visible = 0, end = 0;
+  while (end < length) {
+    if (static_cast<uint8_t>(s[end]) == AttrEscapeByte) {
+      end += 2;
+      continue;
+    }
+    if (visible == cells) break;
+    ++visible;
+    ++end;
+  }
+  return s.substr(0, static_cast<size_t>(std::min(end, length)));
+}
+
 void WriteMarkedCentred(int row, uint8_t attr, const std::string& s) {
   WriteMarked(row, 40 - VisibleLength(s) / 2, attr, s);
 }

@@ -52,6 +52,9 @@ inline Rect& TextWindow = TextScreen.TextWindow;
 // Strings are cut to 255 bytes, as counted strings are.
 void WriteMarked(int row, int col, uint8_t attr, const std::string& s);
 int VisibleLength(const std::string& s);
+// The leading part of a marked string that takes at most `cells` cells,
+// its escapes kept, so that it ends inside a window.
+std::string VisiblePrefix(const std::string& s, int cells);
 void WriteMarkedCentred(int row, uint8_t attr, const std::string& s);
 void WriteAt(int row, int col, uint8_t attr, const std::string& s);
 void WriteCentred(int row, uint8_t attr, const std::string& s);
@@ -82,6 +85,10 @@ KeyCode ReadKeyCode();
 void ReadKeyRaw(uint16_t& scan, uint16_t& ascii);
 bool KeyWaiting();
 void PauseSeconds(int seconds);
+// A pause that a key ends at once, already waiting or typed during it, and
+// leaves queued for whoever reads next; true when a key ended it. For long
+// work that a key stops.
+bool PauseUntilKey(int seconds);
 
 // The toolkit's start-up step (with the steps of the windows and the mouse).
 void InitToolkit();

@@ -11,10 +11,23 @@ namespace {
 
 // Where a read error is shown: the mode field, blinking in role 1 (the blink
 // bit of role 1 inverted).
-void ShowReadFailure(const char* text, int seconds) {
+void ShowReadFailure(const char* text, int seconds, bool keyEndsPause) {
   ui::WriteAt(2, 64, static_cast<uint8_t>((config::RoleAttr(config::RoleFilename) + 128) % 256),
               text);
-  ui::PauseSeconds(seconds);
+  if (keyEndsPause)
+    ui::PauseUntilKey(seconds);
+  else
+    ui::PauseSeconds(seconds);
+}
+
+sectors::SectorRead ReadShowingFailure(bool keyEndsPause) {
+  sectors::SectorRead read = sectors::ReadSectorData();
+  if (read.status == sectors::ReadStatus::SeekFailed)
+    ShowReadFailure("Seek Error!", 2, keyEndsPause);
+  if (read.status == sectors::ReadStatus::ReadFailed)
+    ShowReadFailure("Read Error!", 3, keyEndsPause);
+  DrawStatusLine();
+  return read;
 }
 
 void MoveTo(int32_t sector) {
@@ -26,11 +39,11 @@ void MoveTo(int32_t sector) {
 }  // namespace
 
 sectors::SectorRead ReadCurrentSector() {
-  sectors::SectorRead read = sectors::ReadSectorData();
-  if (read.status == sectors::ReadStatus::SeekFailed) ShowReadFailure("Seek Error!", 2);
-  if (read.status == sectors::ReadStatus::ReadFailed) ShowReadFailure("Read Error!", 3);
-  DrawStatusLine();
-  return read;
+  return ReadShowingFailure(false);
+}
+
+sectors::SectorRead ReadCurrentSectorUntilKey() {
+  return ReadShowingFailure(true);
 }
 
 // The comparisons also cover an empty target (LastSector -1 while

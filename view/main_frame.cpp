@@ -36,12 +36,17 @@ void DrawMainFrame() {
   ui::WriteAt(2, 5, RoleAttr(RoleFilename), DisplayName(ui::ScreenName(sectors::TargetName)) + " ");
   ui::WriteAt(2, 59, RoleAttr(RoleSectorDialog), "Mode:");
   ui::SetCursorShape(0);
+  DrawRecoveryIndicator();
+  DrawRuler();
+}
+
+void DrawRecoveryIndicator() {
+  using namespace config;
   if (recovery::RecoveryOpen)
     ui::WriteMarked(2, 76, RoleAttr(RoleSectorDialog),
                     "[" + RoleEscape(RoleFilename) + "S" + RoleEscape(RoleSectorDialog) + "]");
   else
     ui::WriteAt(2, 76, RoleAttr(RoleFilename), "   ");
-  DrawRuler();
 }
 
 void ClearModeArea() {

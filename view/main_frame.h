@@ -13,6 +13,9 @@ std::string DisplayName(const std::string& targetName);
 
 void DrawMainFrame();
 
+// "[S]" at the top right while a recovery file is open, else blanks.
+void DrawRecoveryIndicator();
+
 // Blanks columns 65 to 75 of row 2 (edit mode writes its mode text there).
 void ClearModeArea();
 

@@ -1,5 +1,7 @@
 #include "view/number_text.h"
 
+#include <limits>
+
 #include "config/config_block.h"
 
 namespace view {
@@ -20,26 +22,34 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-int32_t ParseHex(const std::string& text) {
-  uint32_t result = 0;
-  const size_t length = text.size();
-  for (size_t i = length; i >= 1; --i) {
-    int d = HexDigitValue(text[i - 1]);
+// Hex: every character a hex digit, arithmetic in the width of Unsigned
+// that wraps.
+template <typename Unsigned>
+Unsigned ParseHex(const std::string& text) {
+  Unsigned result = 0;
+  for (char c : text) {
+    int d = HexDigitValue(c);
     // A character that is no hex digit makes the whole text unreadable, as
     // in decimal: the callers then see 0 and reject or clamp it.
     if (d < 0) return 0;
-    result += static_cast<uint32_t>(d) * PowerOf(16, static_cast<uint16_t>(length - i));
+    result = static_cast<Unsigned>(result * 16 + static_cast<Unsigned>(d));
   }
-  return static_cast<int32_t>(result);
+  return result;
 }
 
-int32_t ParseDecimal(const std::string& text) {
+// Decimal with an optional sign, or '$' and hex digits; a magnitude beyond
+// the signed range of Unsigned, or more significant hex digits than it
+// holds, gives 0.
+template <typename Unsigned>
+Unsigned ParseDecimal(const std::string& text) {
+  constexpr Unsigned Highest = std::numeric_limits<Unsigned>::max() / 2;
+  constexpr int HexDigitsHeld = static_cast<int>(2 * sizeof(Unsigned));
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i >= text.size()) return 0;
-  uint32_t magnitude = 0;
+  Unsigned magnitude = 0;
   if (text[i] == '$') {
     if (++i >= text.size()) return 0;
     int significant = 0;
@@ -47,19 +57,23 @@ int32_t ParseDecimal(const std::string& text) {
       int d = HexDigitValue(text[i]);
       if (d < 0) return 0;
       if (significant > 0 || d != 0) ++significant;
-      if (significant > 8) return 0;
-      magnitude = (magnitude << 4) | static_cast<uint32_t>(d);
+      if (significant > HexDigitsHeld) return 0;
+      magnitude = static_cast<Unsigned>((magnitude << 4) | static_cast<Unsigned>(d));
     }
   } else {
-    uint64_t value = 0;
     for (; i < text.size(); ++i) {
       if (text[i] < '0' || text[i] > '9') return 0;
-      value = value * 10 + static_cast<uint64_t>(text[i] - '0');
-      if (value > 0x7FFFFFFFu) return 0;
+      const Unsigned d = static_cast<Unsigned>(text[i] - '0');
+      if (magnitude > (Highest - d) / 10) return 0;
+      magnitude = static_cast<Unsigned>(magnitude * 10 + d);
     }
-    magnitude = static_cast<uint32_t>(value);
   }
-  return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+  return negative ? static_cast<Unsigned>(Unsigned{0} - magnitude) : magnitude;
+}
+
+template <typename Unsigned>
+Unsigned ParseInRadix(const std::string& text) {
+  return config::HexValues ? ParseHex<Unsigned>(text) : ParseDecimal<Unsigned>(text);
 }
 
 }  // namespace
@@ -99,8 +113,35 @@ std::string NumberText32(int32_t value) {
   return RightAligned(std::to_string(value), 8);
 }
 
+std::string NumberText64(int64_t value) {
+  if (!config::HexValues) return RightAligned(std::to_string(value), 8);
+  std::string digits;
+  uint64_t rest = static_cast<uint64_t>(value);
+  do {
+    digits.insert(digits.begin(), HexDigits[rest & 0x0F]);
+    rest >>= 4;
+  } while (rest != 0);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return digits;
+}
+
 int32_t ParseNumber(const std::string& text) {
-  return config::HexValues ? ParseHex(text) : ParseDecimal(text);
+  return static_cast<int32_t>(ParseInRadix<uint32_t>(text));
+}
+
+int64_t ParseNumber64(const std::string& text) {
+  return static_cast<int64_t>(ParseInRadix<uint64_t>(text));
+}
+
+int NumberDigits(int64_t value) {
+  const uint64_t radix = config::HexValues ? 16 : 10;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  int digits = 1;
+  while (magnitude >= radix) {
+    magnitude /= radix;
+    ++digits;
+  }
+  return digits;
 }
 
 uint32_t PowerOf(uint16_t base, uint16_t exponent) {

@@ -25,12 +25,24 @@ std::string NumberText16(uint16_t value);
 // right-aligned (longer, unpadded, when it needs more than 8).
 std::string NumberText32(int32_t value);
 
+// A byte offset in a target, which 32 bits do not hold: NumberText32's form
+// while the value fits it (eight hex digits, or decimal right-aligned in
+// eight), and as many digits as it needs beyond.
+std::string NumberText64(int64_t value);
+
 // The value of a typed text; 0 for a text it cannot read. Hex: every
 // character a hex digit of either case, 32-bit arithmetic that wraps (an
 // empty text, or any other character, gives 0). Decimal: leading blanks, an
 // optional sign, then decimal digits or '$' and up to 8 significant hex
 // digits, and nothing after them; a decimal magnitude above 2^31 - 1 gives 0.
 int32_t ParseNumber(const std::string& text);
+
+// ParseNumber in 64 bits, for byte offsets: hex wraps at 64 bits, a decimal
+// magnitude above 2^63 - 1 or more than 16 significant '$' digits give 0.
+int64_t ParseNumber64(const std::string& text);
+
+// How many digits value has in the radix of HexValues (its magnitude's).
+int NumberDigits(int64_t value);
 
 // base to the power exponent in 32-bit arithmetic that wraps (0 to 8).
 uint32_t PowerOf(uint16_t base, uint16_t exponent);

@@ -30,8 +30,8 @@ Output RunExecutable(const std::string& arguments) {
 TEST(CommandLine, HelpNamesTheTargetTheSwitchesAndTheSettings) {
   Output out = RunExecutable("--help");
   EXPECT_EQ(out.code, 0);
-  for (const char* word : {"TARGET", "/B", "/I", "DEXLON ", "DEXLON_DRIVE_A", "DEXLON_DRIVE_Z",
-                           "DEXLON_PRINTER", "DEXLON_MOUSE", "NO_COLOR"})
+  for (const char* word : {"TARGET", "/B", "/I", "/R", "--read-only", "DEXLON ", "DEXLON_DRIVE_A",
+                           "DEXLON_DRIVE_Z", "DEXLON_PRINTER", "DEXLON_MOUSE", "NO_COLOR"})
     EXPECT_NE(out.text.find(word), std::string::npos) << word;
 }
 

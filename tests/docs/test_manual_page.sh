@@ -77,7 +77,7 @@ switches=$("$bin" --help | grep -oE '(^|[[:space:]])(/[A-Z]|--[a-z][a-z-]*)' | s
   sort -u)
 check_all switch OPTIONS "$switches"
 
-units=(app sectors view edit search recovery print dialogs config ui platform)
+units=(app sectors view edit journal search recovery print dialogs config ui platform)
 sources=()
 for unit in "${units[@]}"; do
   for f in "$root/$unit"/*.cpp "$root/$unit"/*.h; do [ -e "$f" ] && sources+=("$f"); done

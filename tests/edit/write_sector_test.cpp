@@ -3,13 +3,13 @@
 #include "edit/write_sector.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "tests/edit/hostile_media.h"
 #include "tests/edit/write_test_fixture.h"
 #include "ui/windows.h"
 
@@ -19,16 +19,9 @@ namespace {
 using edit::WriteOutcome;
 using platform::HeadlessHost;
 using testing_support::Cells;
-using testing_support::PatternByte;
+using testing_support::PatternBytes;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnv;
-
-// The patterned bytes of a file of `size`, as they are before any write.
-std::vector<uint8_t> Pattern(uint64_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (uint64_t i = 0; i < size; ++i) bytes[i] = PatternByte(i);
-  return bytes;
-}
 
 TEST_F(WriteTest, TheQuestionThenYesWritesOnlyTheChangedBytes) {
   for (const char* yes : {"y", "Y"}) {
@@ -62,7 +55,7 @@ TEST_F(WriteTest, TheQuestionThenYesWritesOnlyTheChangedBytes) {
     EXPECT_EQ(HeadlessHost::ScreenText(), before);
     EXPECT_TRUE(platform::CursorHidden());
     sectors::CloseTarget();
-    std::vector<uint8_t> expected = Pattern(1000);
+    std::vector<uint8_t> expected = PatternBytes(1000);
     expected[5] = 0xA5;
     expected[511] = 0x00;
     EXPECT_EQ(ReadBytes(file), expected);
@@ -85,7 +78,7 @@ TEST_F(WriteTest, EveryOtherAnswerDeclinesAndWritesNothing) {
     EXPECT_EQ(sectors::SectorBuffer[0], 0xEE);  // the change is kept for more editing
     EXPECT_EQ(ui::OpenWindowCount(), 0);
     sectors::CloseTarget();
-    EXPECT_EQ(ReadBytes(file), Pattern(2048));
+    EXPECT_EQ(ReadBytes(file), PatternBytes(2048));
   }
 }
 
@@ -105,7 +98,7 @@ TEST_F(WriteTest, WithoutConfirmWritesNoQuestionComesAndTheFlagCountsAtEachCall)
   host.Check([] { EXPECT_EQ(Cells(12, 26, 24), "ARE YOU SURE you want to"); }).Key("n");
   EXPECT_EQ(Write(), WriteOutcome::Declined);
   sectors::CloseTarget();
-  std::vector<uint8_t> expected = Pattern(1024);
+  std::vector<uint8_t> expected = PatternBytes(1024);
   expected[512] = 0x11;
   EXPECT_EQ(ReadBytes(file), expected);
 }
@@ -127,7 +120,7 @@ TEST_F(WriteTest, LastSectorsWriteTheirValidBytesAndTheSizeStays) {
     sectors::SectorBuffer.fill(0xAB);
     EXPECT_EQ(Write(), WriteOutcome::Written);
     sectors::CloseTarget();
-    std::vector<uint8_t> expected = Pattern(c.size);
+    std::vector<uint8_t> expected = PatternBytes(c.size);
     std::fill(expected.begin() + c.sector * 512, expected.end(), 0xAB);
     EXPECT_EQ(ReadBytes(file), expected);
   }
@@ -191,7 +184,7 @@ TEST_F(WriteTest, AFileThatShrankIsNotWrittenAndTheChangesStay) {
   EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(3, BeepTone));
   EXPECT_EQ(ui::OpenWindowCount(), 0);
   sectors::CloseTarget();
-  std::vector<uint8_t> expected = Pattern(2048);
+  std::vector<uint8_t> expected = PatternBytes(2048);
   expected.resize(1800);
   EXPECT_EQ(ReadBytes(file), expected);
 }
@@ -217,7 +210,7 @@ TEST_F(WriteTest, ReadOnlyTargetsAreRefusedWithoutAQuestion) {
   EXPECT_FALSE(edit::SectorWritten);
   EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>(3, BeepTone));
   sectors::CloseTarget();
-  EXPECT_EQ(ReadBytes(file), Pattern(1024));
+  EXPECT_EQ(ReadBytes(file), PatternBytes(1024));
 }
 
 // Sector 0 of a drive, its boot sector, is written like any other sector,
@@ -262,51 +255,38 @@ TEST_F(WriteTest, AReadOnlyDriveImageReportsWriteProtection) {
 // Under a file-size limit (ulimit -f 1: 1024 bytes) a write past the limit
 // fails with EFBIG instead of killing the program; below it, writes go on.
 TEST_F(WriteTest, AWritePastTheFileSizeLimitFailsAsFileTooLarge) {
+  ScopedEnv noJournal("DEXLON_JOURNAL", "off");  // it would meet the limit first
   std::string file = PatternFile("limited.bin", 4096);
   config::ConfirmWrites = false;
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit limited = saved;
-  limited.rlim_cur = 1024;
   OpenAt(file, 1);
   sectors::SectorBuffer[0] = 0x01;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  EXPECT_EQ(edit::WriteSector(), WriteOutcome::Written);  // bytes 512-1023: inside the limit
-  sectors::CurrentSector = 3;
-  sectors::ReadSectorData();
-  sectors::SectorBuffer[0] = 0x03;
-  ExpectFailureMessage("Sector 3 NOT written: File too large!");
-  WriteOutcome outcome = Write();
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-  EXPECT_EQ(outcome, WriteOutcome::Failed);
+  {
+    FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(edit::WriteSector(), WriteOutcome::Written);  // bytes 512-1023: inside the limit
+    sectors::CurrentSector = 3;
+    sectors::ReadSectorData();
+    sectors::SectorBuffer[0] = 0x03;
+    ExpectFailureMessage("Sector 3 NOT written: File too large!");
+    EXPECT_EQ(Write(), WriteOutcome::Failed);
+  }
   sectors::CloseTarget();
-  std::vector<uint8_t> expected = Pattern(4096);
+  std::vector<uint8_t> expected = PatternBytes(4096);
   expected[512] = 0x01;
   EXPECT_EQ(ReadBytes(file), expected);
 }
 
-// A small tmpfs filled up: a sector in a hole of a sparse file needs a new
-// page, which the full file system refuses.
 TEST_F(WriteTest, AFullFileSystemFailsTheWriteAsDiskFull) {
-  std::string mount = dir / "small";
-  std::filesystem::create_directory(mount);
-  if (testing_support::Run("mount -t tmpfs -o size=128k tmpfs '" + mount + "' 2>/dev/null") != 0)
+  FullTmpfs full(dir / "small");
+  if (!full.mounted())
     GTEST_SKIP() << "no tmpfs can be mounted here (needs root and the right to mount)";
-  struct Unmount {
-    std::string path;
-    ~Unmount() { testing_support::Run("umount '" + path + "'"); }
-  } unmount{mount};
-  std::string file = mount + "/sparse.img";
-  testing_support::WritePatternFile(file, 0);
-  ASSERT_EQ(truncate(file.c_str(), 64 * 512), 0);
-  testing_support::Run("dd if=/dev/zero of='" + mount + "/fill' bs=4k 2>/dev/null");
   config::ConfirmWrites = false;
-  OpenAt(file, 20);
+  OpenAt(full.SparseFile(), 20);
   sectors::SectorBuffer.fill(0x99);
   ExpectFailureMessage("Sector 20 NOT written: Disk full!");
   EXPECT_EQ(Write(), WriteOutcome::Failed);
   sectors::CloseTarget();
-  EXPECT_EQ(ReadBytes(file), std::vector<uint8_t>(64 * 512, 0));
+  EXPECT_EQ(ReadBytes(full.SparseFile()), std::vector<uint8_t>(64 * 512, 0));
 }
 
 }  // namespace

@@ -237,6 +237,75 @@ TEST(DosFiles, CreateTruncatesButNeverAReadOnlyFile) {
   EXPECT_EQ(platform::DosCreate(dir / "folder", handle), dos::AccessDenied);
 }
 
+// Files that records are written into: only an existing plain file opens,
+// a new one is created without ever replacing anything.
+TEST(DosFiles, RecordFilesArePlainFilesAndNewOnesReplaceNothing) {
+  TempDir dir;
+  HangGuard guard;
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0666), 0);
+  std::filesystem::create_directory(dir / "folder");
+  testing_support::WritePatternFile(dir / "old.rec", 2048);
+  testing_support::WritePatternFile(dir / "locked.rec", 512);
+  chmod((dir / "locked.rec").c_str(), 0444);
+  ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
+  struct Case {
+    std::string name;
+    uint16_t open;
+    platform::NameKind kind;
+  } cases[] = {
+      {dir / "old.rec", dos::Ok, platform::NameKind::RegularFile},
+      {dir / "OLD.REC", dos::Ok, platform::NameKind::RegularFile},
+      {dir / "locked.rec", dos::AccessDenied, platform::NameKind::RegularFile},
+      {dir / "pipe", dos::AccessDenied, platform::NameKind::Other},
+      {"/dev/null", dos::AccessDenied, platform::NameKind::Other},
+      {dir / "folder", dos::AccessDenied, platform::NameKind::Directory},
+      {dir / "missing", dos::FileNotFound, platform::NameKind::Missing},
+      {dir / "dangling", dos::FileNotFound, platform::NameKind::Missing},
+      {dir / "no/such", dos::PathNotFound, platform::NameKind::Missing},
+  };
+  for (const Case& c : cases) {
+    FileHandle handle = NoFile;
+    EXPECT_EQ(platform::DosOpenRegularFile(c.name, handle), c.open) << c.name;
+    EXPECT_EQ(handle != NoFile, c.open == dos::Ok) << c.name;
+    if (handle != NoFile) platform::DosClose(handle);
+    EXPECT_EQ(platform::DosNameKind(c.name), c.kind) << c.name;
+  }
+
+  FileHandle handle = NoFile;
+  EXPECT_EQ(platform::DosCreateNew(dir / "old.rec", handle), dos::FileExists);
+  EXPECT_EQ(std::filesystem::file_size(dir / "old.rec"), 2048u) << "never truncated";
+  EXPECT_EQ(platform::DosCreateNew(dir / "dangling", handle), dos::FileExists);
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere")) << "a link is not followed";
+  EXPECT_EQ(platform::DosCreateNew(dir / "no/such", handle), dos::PathNotFound);
+  ASSERT_EQ(platform::DosCreateNew(dir / "New.Rec", handle), dos::Ok);
+  EXPECT_TRUE(std::filesystem::exists(dir / "New.Rec")) << "the name as given";
+  uint32_t written = 0;
+  EXPECT_EQ(platform::DosWrite(handle, "0123456789", 10, written), dos::Ok);
+  EXPECT_EQ(platform::DosTruncate(handle, 4), dos::Ok);
+  EXPECT_EQ(platform::DosTruncate(handle, -1), dos::NegativeSeek);
+  platform::DosClose(handle);
+  EXPECT_EQ(std::filesystem::file_size(dir / "New.Rec"), 4u);
+}
+
+// One file by any of its names: itself, a symbolic link, a hard link.
+TEST(DosFiles, IdentityTellsOneFileByAnyName) {
+  TempDir dir;
+  testing_support::WritePatternFile(dir / "a.bin", 512);
+  testing_support::WritePatternFile(dir / "b.bin", 512);
+  ASSERT_EQ(symlink("a.bin", (dir / "soft").c_str()), 0);
+  ASSERT_EQ(link((dir / "a.bin").c_str(), (dir / "hard").c_str()), 0);
+  FileHandle handle = NoFile;
+  ASSERT_EQ(platform::DosOpen(dir / "a.bin", AccessMode::Read, handle), dos::Ok);
+  const platform::FileIdentity a = platform::IdentityOfHandle(handle);
+  EXPECT_TRUE(platform::SameFile(a, platform::IdentityOfName(dir / "soft")));
+  EXPECT_TRUE(platform::SameFile(a, platform::IdentityOfName(dir / "hard")));
+  EXPECT_FALSE(platform::SameFile(a, platform::IdentityOfName(dir / "b.bin")));
+  EXPECT_FALSE(platform::SameFile(a, platform::IdentityOfName(dir / "missing")));
+  EXPECT_FALSE(platform::SameFile({}, {})) << "two unknown files are not one";
+  platform::DosClose(handle);
+  EXPECT_FALSE(platform::IdentityOfHandle(handle).known);
+}
+
 TEST(DosFiles, CurrentDirectoryIsChangedAndTold) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Work");

@@ -53,6 +53,14 @@ TEST_F(Drives, MappedImageReadsItsBootSector) {
   EXPECT_TRUE(std::equal(last.begin(), last.end(), bytes.end() - 512));
 }
 
+TEST_F(Drives, IdentityIsTheImagesBeforeAndAfterOpening) {
+  const platform::FileIdentity image = platform::IdentityOfName(dir / "floppy.img");
+  EXPECT_TRUE(platform::SameFile(platform::DriveIdentity(DriveA), image));
+  Sector(0);  // opens the drive
+  EXPECT_TRUE(platform::SameFile(platform::DriveIdentity(DriveA), image));
+  EXPECT_FALSE(platform::DriveIdentity(1).known) << "B: is not mapped";
+}
+
 TEST_F(Drives, UnmappedLettersAreUnknown) {
   unsetenv("DEXLON_DRIVE_B");
   EXPECT_FALSE(platform::DriveKnown(1));

@@ -34,6 +34,12 @@ uint8_t PatternByte(uint64_t offset) {
   return static_cast<uint8_t>(offset * 7 + offset / 512);
 }
 
+std::vector<uint8_t> PatternBytes(uint64_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint64_t i = 0; i < size; ++i) bytes[i] = PatternByte(i);
+  return bytes;
+}
+
 void WritePatternFile(const std::string& path, uint64_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::vector<char> chunk;

@@ -29,6 +29,9 @@ class TempDir {
 // differs and every offset is recognisable.
 uint8_t PatternByte(uint64_t offset);
 
+// The patterned bytes of a file of `size`, as WritePatternFile writes them.
+std::vector<uint8_t> PatternBytes(uint64_t size);
+
 // Writes a file of `size` patterned bytes (or the given bytes).
 void WritePatternFile(const std::string& path, uint64_t size);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -7,13 +7,18 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/help_viewer.h"
+#include "edit/edit_mode.h"
+#include "dialogs/seek_state.h"
 #include "edit/write_sector.h"
+#include "journal/journal_writer.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
+#include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/sector_view.h"
@@ -21,7 +26,23 @@
 
 namespace testing_support {
 
+namespace {
+
+// The journals of the tests' writes stay in the build tree, never in the
+// home of whoever runs the tests. Once per process: a test that points
+// XDG_STATE_HOME elsewhere afterwards keeps its own setting.
+void KeepJournalsInTheBuildTree() {
+  static bool done = false;
+  if (done) return;
+  setenv("XDG_STATE_HOME", DEXLON_TEST_STATE_DIR, 1);
+  unsetenv("DEXLON_JOURNAL");
+  done = true;
+}
+
+}  // namespace
+
 void ResetProgramState(uint8_t videoMode) {
+  KeepJournalsInTheBuildTree();
   platform::ResetVideo(videoMode);
   platform::ResetKeyboard();
   platform::ClearConsoleLines();
@@ -29,6 +50,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ResetPrinter();
   sectors::ResetSectors();
   platform::CloseDrives();
+  platform::SetDrivesReadOnly(false);
   ui::ResetToolkit();  // the line editor and the mouse with it
   config::ResetConfig();
   config::ResetColourScheme();
@@ -39,7 +61,12 @@ void ResetProgramState(uint8_t videoMode) {
   view::ResetSectorView();
   view::ResetStatusLine();
   edit::ResetWriteSector();
+  edit::ResetEditMode();
+  journal::ResetJournal();
   recovery::ResetRecovery();
+  search::InitSearch();
+  dialogs::ResetSeekState();
+  dialogs::ResetHelpWindows();
   app::ResetAppState();
 }
 

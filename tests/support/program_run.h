@@ -41,7 +41,9 @@ struct RunResult {
 };
 
 // Puts every unit's state back to that of a program not yet started. Each
-// unit that keeps program-wide state adds its reset here.
+// unit that keeps program-wide state adds its reset here. The first call of
+// a process also points XDG_STATE_HOME into the build tree (and unsets
+// DEXLON_JOURNAL), so the journals of the tests' writes stay there.
 void ResetProgramState(uint8_t videoMode = platform::ColourVideoMode);
 
 // Resets everything, installs the host, runs RunEditor(args) until it ends

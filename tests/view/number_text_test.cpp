@@ -57,6 +57,31 @@ TEST(NumberText, ThirtyTwoBitInBothRadixes) {
   }
 }
 
+// Target offsets: the 32-bit form while it holds them, every digit beyond.
+TEST(NumberText, SixtyFourBitOffsetsInBothRadixes) {
+  struct Case {
+    int64_t value;
+    const char* decimal;
+    const char* hex;
+  } cases[] = {
+      {1536, "    1536", "00000600"},
+      {99999999, "99999999", "05F5E0FF"},
+      {100000000, "100000000", "05F5E100"},
+      {4294967295LL, "4294967295", "FFFFFFFF"},
+      {4294967296LL, "4294967296", "100000000"},
+      {1099511627775LL, "1099511627775", "FFFFFFFFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    {
+      HexFlag off(false);
+      EXPECT_EQ(view::NumberText64(c.value), c.decimal);
+    }
+    HexFlag on(true);
+    EXPECT_EQ(view::NumberText64(c.value), c.hex);
+  }
+}
+
 TEST(NumberText, HexTextTakesBytesFromTheLastToTheFirst) {
   const uint8_t bytes[] = {0x18, 0x00, 0xAB, 0xCD};
   EXPECT_EQ(view::HexText(bytes, 1), "18");
@@ -120,6 +145,55 @@ TEST(ParseNumber, Decimal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(view::ParseNumber(c.text), c.value);
+  }
+}
+
+// Byte offsets past 4 GiB: the 64-bit reading takes what the 32-bit one
+// would wrap or refuse.
+TEST(ParseNumber, SixtyFourBitsInBothRadixes) {
+  struct Case {
+    bool hex;
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      {true, "100000000", 0x100000000},  // nine hex digits: 4 GiB, not 0
+      {true, "1900000200", 0x1900000200},
+      {true, "FFFFFFFFFFFFFFFF", -1},
+      {true, "10000000000000000", 0},  // the seventeenth digit wraps away
+      {true, "12G", 0},
+      {false, "4294967808", 4294967808},
+      {false, "107374182399", 107374182399},
+      {false, "9223372036854775807", INT64_MAX},
+      {false, "9223372036854775808", 0},
+      {false, "-512", -512},
+      {false, "$100000000", 0x100000000},
+      {false, "$10000000000000000", 0},  // seventeen significant digits
+      {false, "4294967296 ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    HexFlag radix(c.hex);
+    EXPECT_EQ(view::ParseNumber64(c.text), c.value);
+  }
+}
+
+TEST(NumberText, DigitsInTheRadixInUse) {
+  struct Case {
+    int64_t value;
+    int decimal, hex;
+  } cases[] = {
+      {0, 1, 1},           {9, 1, 1},         {10, 2, 1},
+      {16, 2, 2},          {-1, 1, 1},        {99999, 5, 5},
+      {2147483647, 10, 8}, {209715199, 9, 7}, {107374182399, 12, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    {
+      HexFlag off(false);
+      EXPECT_EQ(view::NumberDigits(c.value), c.decimal);
+    }
+    HexFlag on(true);
+    EXPECT_EQ(view::NumberDigits(c.value), c.hex);
   }
 }
 

@@ -1,0 +1,64 @@
+#include "dialogs/seek_commands.h"
+
+#include "dialogs/seek_dialog.h"
+#include "dialogs/seek_state.h"
+#include "search/highlight.h"
+#include "search/search_state.h"
+#include "sectors/sector_source.h"
+#include "ui/key_codes.h"
+#include "view/current_sector.h"
+#include "view/number_text.h"
+#include "view/sector_view.h"
+
+namespace dialogs {
+
+void SeekSector() {
+  ui::KeyCode key = AskInSeekDialog("SEEK a sector", "Sector number to seek: ", 45,
+                                    SectorFieldLength(6), StartSectorText);
+  if (key == ui::KeyEsc || StartSectorText.empty()) return;
+  sectors::CurrentSector = SectorWithinTarget(view::ParseNumber(StartSectorText));
+  view::ReadCurrentSector();
+  view::DrawSector();
+}
+
+void SeekOffset() {
+  StartSectorText.clear();
+  ui::KeyCode key = AskInSeekDialog("SEEK Offset", "Byte offset to seek: ", 43,
+                                    OffsetFieldLength(9), StartSectorText);
+  if (key != ui::KeyEsc && !StartSectorText.empty()) {
+    // In 64 bits: offsets past 4 GiB are the sectors past 8,388,607.
+    const int64_t offset = view::ParseNumber64(StartSectorText);
+    if (offset >= 0 && offset / sectors::SectorSize <= sectors::LastSector) {
+      sectors::CurrentSector = static_cast<int32_t>(offset / sectors::SectorSize);
+      view::ReadCurrentSector();
+      search::MatchOffset = static_cast<uint16_t>(offset % sectors::SectorSize);
+      search::SearchPattern.assign(1,
+                                   static_cast<char>(sectors::SectorBuffer[search::MatchOffset]));
+      search::MatchShown = true;
+      search::ShowMatch();
+    }
+  }
+  // A repeat search right after has nothing to search.
+  search::SearchPattern.clear();
+  search::PatternFromText = false;
+  StartSectorText.clear();
+}
+
+void ToggleRecordHighlight() {
+  view::RecordHighlight = !view::RecordHighlight;
+  if (!view::RecordHighlight) {
+    view::ResetDumpColours();
+    ui::SetCursorShape(0);
+    return;
+  }
+  ui::KeyCode key =
+      AskInSeekDialog("Highlight Records", "Enter Record Length:", 43, 4, RecordLengthText);
+  // The low 16 bits, signed: 8000-FFFF typed in hex are no length.
+  view::RecordLength =
+      static_cast<int16_t>(static_cast<uint16_t>(view::ParseNumber(RecordLengthText)));
+  if (key == ui::KeyEsc || view::RecordLength < 1) view::RecordHighlight = false;
+  view::DrawSector();
+  ui::SetCursorShape(0);
+}
+
+}  // namespace dialogs

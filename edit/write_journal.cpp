@@ -1,0 +1,59 @@
+#include "edit/write_journal.h"
+
+#include <vector>
+
+#include "edit/write_failure.h"
+#include "journal/journal_writer.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/drives.h"
+#include "platform/state_files.h"
+#include "sectors/sector_source.h"
+
+namespace edit {
+namespace {
+
+std::string JournalCause(const std::string& why) {
+  return "Journal failed (" + why + ")";
+}
+
+// Where the target is and what it holds: from its own descriptor, so the
+// record names the file that is really written, whatever name it was
+// opened by.
+bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& record) {
+  record.before.assign(count, 0);
+  if (sectors::DiskMode) {
+    record.kind = journal::TargetKind::Drive;
+    std::vector<uint8_t> sector(sectors::SectorSize);
+    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1,
+                              static_cast<uint32_t>(sectors::CurrentSector)) != 0)
+      return false;
+    record.before.assign(sector.begin(), sector.begin() + count);
+    return platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path);
+  }
+  record.kind = journal::TargetKind::File;
+  uint32_t got = 0;
+  if (platform::DosReadAt(sectors::TargetFile, position, record.before.data(), count, got) !=
+          platform::dos::Ok ||
+      got != count)
+    return false;
+  record.path = platform::PathOfHandle(sectors::TargetFile);
+  return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
+}
+
+}  // namespace
+
+std::string JournalTheWrite(int64_t position, uint32_t count) {
+  if (!journal::Journal.Chosen) journal::ChooseJournalDirectory();
+  if (journal::Journal.Off) return "";
+  journal::WriteRecord record;
+  record.sector = sectors::CurrentSector;
+  record.offset = position;
+  record.after.assign(sectors::SectorBuffer.begin(), sectors::SectorBuffer.begin() + count);
+  if (!ReadTargetNow(position, count, record)) return JournalCause("Disk read error");
+  platform::WriteFault fault = journal::RecordWrite(record);
+  if (fault == platform::WriteFault::None) return "";
+  return JournalCause(platform::WriteFaultText(fault));
+}
+
+}  // namespace edit

@@ -1,0 +1,66 @@
+// The write journal's file format, version 1: plain text, one record a
+// line, each line closed by a CRC-32 of what stands before it, so a damaged
+// or cut record is refused instead of being restored from. docs/journal.md
+// describes it for people.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/state_files.h"
+
+namespace journal {
+
+constexpr int FormatVersion = 1;
+
+// The first line: which version, which run.
+struct JournalHeader {
+  int version = FormatVersion;
+  int64_t started = 0;  // seconds since 1970, UTC
+  int64_t pid = 0;
+};
+
+enum class TargetKind { File, Drive };
+
+// One write as it was about to happen: which target, where, the bytes the
+// target held there just before, and the bytes written over them.
+struct WriteRecord {
+  uint64_t sequence = 0;  // 1, 2, ... in the order of the writes
+  int64_t time = 0;
+  TargetKind kind = TargetKind::File;
+  std::string path;  // absolute: a file's name, or a drive's device or image
+  platform::FileSignature signature;
+  int64_t sector = 0;
+  int64_t offset = 0;  // sector x 512
+  std::vector<uint8_t> before;
+  std::vector<uint8_t> after;  // as many bytes as before, 1 to 512
+};
+
+// A write taken back by dexlon --undo.
+struct UndoneRecord {
+  uint64_t sequence = 0;  // of the write
+  int64_t time = 0;
+};
+
+struct JournalContents {
+  JournalHeader header;
+  std::vector<WriteRecord> writes;
+  std::vector<UndoneRecord> undone;
+};
+
+// Each a whole line, newline included.
+std::string HeaderLine(const JournalHeader& header);
+std::string WriteLine(const WriteRecord& record);
+std::string UndoneLine(const UndoneRecord& record);
+
+// Reads a whole journal. Anything that is not exactly the format (a cut
+// last line, a checksum that does not match, a field out of its place or
+// range, a version it does not know) fails the whole journal, with `error`
+// naming the line and what is wrong.
+bool ParseJournal(const std::string& bytes, JournalContents& contents, std::string& error);
+
+// CRC-32 (the polynomial of zip and PNG) of a line's text.
+uint32_t Crc32(const std::string& text);
+
+}  // namespace journal

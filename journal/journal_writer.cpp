@@ -1,0 +1,107 @@
+#include "journal/journal_writer.h"
+
+#include "platform/state_files.h"
+#include "platform/system.h"
+#include "platform/upper_case.h"
+
+namespace journal {
+
+JournalState Journal;
+
+namespace {
+
+// A later run of the same second and process id cannot be: the suffix is
+// for a clock set back.
+constexpr int MaxNameTries = 100;
+
+std::string JournalName(int64_t started, int pid, int attempt) {
+  std::string name = "dexlon-" + platform::UtcStampText(started) + "-" + std::to_string(pid);
+  if (attempt > 0) name += "-" + std::to_string(attempt);
+  return name + ".journal";
+}
+
+platform::WriteFault MakeJournal() {
+  if (Journal.Directory.empty()) return platform::WriteFault::PathNotFound;
+  platform::WriteFault fault = platform::MakeDirectoryPath(Journal.Directory);
+  if (fault != platform::WriteFault::None) return fault;
+  JournalHeader header;
+  header.started = platform::UnixTimeNow();
+  header.pid = platform::ProcessId();
+  for (int attempt = 0; attempt < MaxNameTries; ++attempt) {
+    std::string path =
+        Journal.Directory + "/" + JournalName(header.started, platform::ProcessId(), attempt);
+    platform::FileHandle file = platform::NoFile;
+    bool exists = false;
+    fault = platform::CreateNewFile(path, file, exists);
+    if (exists) continue;
+    if (fault != platform::WriteFault::None) return fault;
+    fault = platform::AppendDurably(file, HeaderLine(header));
+    if (fault != platform::WriteFault::None) {
+      platform::DosClose(file);
+      return fault;
+    }
+    platform::SyncDirectory(Journal.Directory);
+    Journal.File = file;
+    Journal.Path = path;
+    return platform::WriteFault::None;
+  }
+  return platform::WriteFault::DeviceError;
+}
+
+}  // namespace
+
+bool JournalTurnedOff() {
+  std::optional<std::string> setting = platform::GetEnvironment("DEXLON_JOURNAL");
+  return setting && platform::UpperCased(*setting) == "OFF";
+}
+
+namespace {
+
+std::string DefaultDirectory() {
+  // A relative XDG_STATE_HOME is not meant to be used.
+  std::optional<std::string> state = platform::GetEnvironment("XDG_STATE_HOME");
+  if (state && !state->empty() && (*state)[0] == '/') return *state + "/dexlon";
+  std::string home = platform::HomeDirectory();
+  if (home.empty()) return {};
+  return platform::AbsoluteName(home) + "/.local/state/dexlon";
+}
+
+}  // namespace
+
+std::string JournalDirectoryBySettings() {
+  if (JournalTurnedOff()) return {};
+  std::optional<std::string> setting = platform::GetEnvironment("DEXLON_JOURNAL");
+  if (setting && !setting->empty()) return platform::AbsoluteName(*setting);
+  return DefaultDirectory();
+}
+
+std::string JournalDirectory() {
+  return JournalTurnedOff() ? DefaultDirectory() : JournalDirectoryBySettings();
+}
+
+void ChooseJournalDirectory() {
+  Journal.Off = JournalTurnedOff();
+  Journal.Directory = JournalDirectoryBySettings();
+  Journal.Chosen = true;
+}
+
+platform::WriteFault RecordWrite(WriteRecord record) {
+  if (!Journal.Chosen) ChooseJournalDirectory();
+  if (Journal.Off) return platform::WriteFault::None;
+  if (Journal.File == platform::NoFile) {
+    platform::WriteFault fault = MakeJournal();
+    if (fault != platform::WriteFault::None) return fault;
+  }
+  record.sequence = Journal.NextSequence;
+  record.time = platform::UnixTimeNow();
+  platform::WriteFault fault = platform::AppendDurably(Journal.File, WriteLine(record));
+  if (fault == platform::WriteFault::None) ++Journal.NextSequence;
+  return fault;
+}
+
+void ResetJournal() {
+  if (Journal.File != platform::NoFile) platform::DosClose(Journal.File);
+  Journal = {};
+}
+
+}  // namespace journal

@@ -1,0 +1,53 @@
+// This run's write journal: before a sector is written, a record of what
+// the target held there and what is about to be written is appended and on
+// the medium, so `dexlon --undo` can take every write back. One file per
+// run, made at the first write, in $XDG_STATE_HOME/dexlon (~/.local/state/
+// dexlon when that is unset), never beside the target; DEXLON_JOURNAL names
+// another directory, or `off`.
+#pragma once
+
+#include <string>
+
+#include "journal/journal_format.h"
+#include "platform/dos_files.h"
+#include "platform/in_place_write.h"
+
+namespace journal {
+
+struct JournalState {
+  bool Chosen = false;  // the directory below was decided
+  bool Off = false;     // DEXLON_JOURNAL=off
+  std::string Directory;
+  std::string Path;  // this run's journal, once made
+  platform::FileHandle File = platform::NoFile;
+  uint64_t NextSequence = 1;
+};
+
+extern JournalState Journal;
+
+// The directory journals go to by the settings, made absolute against the
+// current directory (at start-up: where the program started). Empty when
+// DEXLON_JOURNAL is off, or when no home directory can be told.
+std::string JournalDirectoryBySettings();
+
+// Where --undo looks for journals: the directory by the settings, or the
+// default one when DEXLON_JOURNAL is off (journals of earlier runs).
+std::string JournalDirectory();
+
+// Whether DEXLON_JOURNAL turns the journal off.
+bool JournalTurnedOff();
+
+// Decides where this run's journal goes, from the settings as they are now.
+// Start-up calls it; the first write does when nothing has.
+void ChooseJournalDirectory();
+
+// Appends the record (its sequence number and time filled in here) and
+// flushes it, making the journal first when this is the run's first write.
+// Nothing is written when the journal is off. Any failure is the write's:
+// the caller must not write the sector then.
+platform::WriteFault RecordWrite(WriteRecord record);
+
+// Closes the journal and forgets everything (the end of the program, tests).
+void ResetJournal();
+
+}  // namespace journal

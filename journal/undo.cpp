@@ -1,0 +1,258 @@
+#include "journal/undo.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "journal/journal_format.h"
+#include "journal/journal_writer.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/in_place_write.h"
+#include "platform/state_files.h"
+
+namespace journal {
+namespace {
+
+struct Request {
+  bool dryRun = false;
+  std::string journal;  // empty: the newest
+};
+
+bool ParseArgs(const std::vector<std::string>& args, Request& request, std::string& error) {
+  for (const std::string& arg : args) {
+    if (arg == "--dry-run") {
+      request.dryRun = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + ConsoleSafe(arg);
+      return false;
+    } else if (request.journal.empty()) {
+      request.journal = arg;
+    } else {
+      error = "one journal at a time";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsJournalName(const std::string& name) {
+  const std::string prefix = "dexlon-", suffix = ".journal";
+  return name.size() > prefix.size() + suffix.size() &&
+         name.compare(0, prefix.size(), prefix) == 0 &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The journal last written to; among equals, the last by name.
+std::string NewestJournal(const std::string& directory) {
+  std::vector<platform::DirectoryFile> files = platform::ListDirectoryFiles(directory);
+  const platform::DirectoryFile* newest = nullptr;
+  for (const platform::DirectoryFile& file : files) {
+    if (!IsJournalName(file.name)) continue;
+    if (!newest || file.modifiedNs > newest->modifiedNs ||
+        (file.modifiedNs == newest->modifiedNs && file.name > newest->name))
+      newest = &file;
+  }
+  return newest ? directory + "/" + newest->name : "";
+}
+
+std::string Describe(const WriteRecord& w) {
+  return "#" + std::to_string(w.sequence) + "  " + platform::LocalTimeText(w.time) + "  " +
+         ConsoleSafe(w.path) + "  sector " + std::to_string(w.sector) + " (" +
+         std::to_string(w.before.size()) + " bytes at offset " + std::to_string(w.offset) + ")";
+}
+
+// A target as taking back finds it, opened once for all its records.
+struct Target {
+  platform::FileHandle handle = platform::NoFile;
+  std::string refusal;  // why none of its records is touched, or empty
+};
+
+Target OpenTarget(const WriteRecord& w, bool dryRun) {
+  Target target;
+  uint16_t code = platform::OpenSectorTarget(w.path, dryRun, target.handle);
+  if (code == platform::dos::FileNotFound || code == platform::dos::PathNotFound) {
+    target.refusal = "the target is gone (or is no file or block device now)";
+    return target;
+  }
+  if (code != platform::dos::Ok) {
+    target.refusal = "the target cannot be opened " +
+                     std::string(dryRun ? "for reading" : "for writing") + " (DOS code " +
+                     std::to_string(code) + ")";
+    return target;
+  }
+  platform::FileSignature now;
+  if (!platform::SignatureOfHandle(target.handle, now)) {
+    target.refusal = "the target cannot be told apart from another file";
+  } else if (now.device != w.signature.device || now.inode != w.signature.inode) {
+    target.refusal = "the target is another file now (its device and inode differ)";
+  } else if (now.bornNs != 0 && w.signature.bornNs != 0 && now.bornNs != w.signature.bornNs) {
+    target.refusal = "the target is another file now (made anew under the same inode)";
+  }
+  return target;
+}
+
+class Undoer {
+ public:
+  Undoer(const std::string& journalPath, bool dryRun, std::ostream& out, std::ostream& err)
+      : journalPath_(journalPath), dryRun_(dryRun), out_(out), err_(err) {}
+  ~Undoer() {
+    for (auto& [path, target] : targets_)
+      if (target.handle != platform::NoFile) platform::DosClose(target.handle);
+    if (journal_ != platform::NoFile) platform::DosClose(journal_);
+  }
+
+  // True when the write is (or, in a dry run, would be) taken back.
+  bool TakeBack(const WriteRecord& w) {
+    auto [it, fresh] = targets_.try_emplace(w.path);
+    if (fresh) it->second = OpenTarget(w, dryRun_);
+    const Target& target = it->second;
+    if (!target.refusal.empty()) return Refuse(w, target.refusal);
+    platform::FileSignature now;
+    if (!platform::SignatureOfHandle(target.handle, now) || now.size != w.signature.size)
+      return Refuse(w, "the target's size changed (it was " + std::to_string(w.signature.size) +
+                           " bytes, it is " + std::to_string(now.size) + ")");
+    std::vector<uint8_t> present(w.before.size());
+    uint32_t got = 0;
+    if (platform::DosReadAt(target.handle, w.offset, present.data(),
+                            static_cast<uint32_t>(present.size()), got) != platform::dos::Ok ||
+        got != present.size())
+      return Refuse(w, "the sector cannot be read");
+    // A dry run changes nothing, so what a sector written twice would hold
+    // after its newer write is taken back is remembered instead.
+    auto restoredInThought = wouldHold_.find({w.path, w.offset});
+    if (restoredInThought != wouldHold_.end()) present = restoredInThought->second;
+    if (present == w.before) {
+      out_ << "already as before: " << Describe(w) << "\n";
+      Record(w);
+      return true;
+    }
+    if (present != w.after) return Refuse(w, "the sector changed since it was written");
+    if (dryRun_) {
+      out_ << "would restore: " << Describe(w) << "\n";
+      wouldHold_[{w.path, w.offset}] = w.before;
+      return true;
+    }
+    platform::WriteFault fault = platform::WriteInPlace(target.handle, w.offset, w.before.data(),
+                                                        static_cast<uint32_t>(w.before.size()));
+    if (fault != platform::WriteFault::None)
+      return Refuse(w, "the write failed (" + platform::WriteFaultText(fault) + ")");
+    out_ << "restored: " << Describe(w) << "\n";
+    Record(w);
+    return true;
+  }
+
+ private:
+  bool Refuse(const WriteRecord& w, const std::string& why) {
+    out_ << "NOT restored: " << Describe(w) << ": " << why << "\n";
+    return false;
+  }
+
+  // The journal learns that the write is taken back, so a later run does
+  // not try again. Without that record a later run still finds the sector
+  // as before and leaves it, so a journal that cannot be written only warns.
+  void Record(const WriteRecord& w) {
+    if (dryRun_ || journalUnwritable_) return;
+    platform::WriteFault fault = platform::WriteFault::None;
+    if (journal_ == platform::NoFile) fault = platform::OpenForAppend(journalPath_, journal_);
+    if (fault == platform::WriteFault::None)
+      fault = platform::AppendDurably(journal_, UndoneLine({w.sequence, platform::UnixTimeNow()}));
+    if (fault != platform::WriteFault::None) {
+      journalUnwritable_ = true;
+      err_ << "dexlon: the journal cannot record what was taken back ("
+           << platform::WriteFaultText(fault)
+           << "); a later --undo finds those sectors as before and leaves them\n";
+    }
+  }
+
+  std::string journalPath_;
+  bool dryRun_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::map<std::string, Target> targets_;
+  std::map<std::pair<std::string, int64_t>, std::vector<uint8_t>> wouldHold_;
+  platform::FileHandle journal_ = platform::NoFile;
+  bool journalUnwritable_ = false;
+};
+
+}  // namespace
+
+std::string ConsoleSafe(const std::string& name) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string safe;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < name.size() &&
+                    static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || byte == '\\' || c1) {
+      size_t n = c1 ? 2 : 1;
+      for (size_t k = 0; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(name[i + k]);
+        safe += "\\x";
+        safe += Digits[b >> 4];
+        safe += Digits[b & 0x0F];
+      }
+      i += n - 1;
+    } else {
+      safe += name[i];
+    }
+  }
+  return safe;
+}
+
+int RunUndo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Request request;
+  std::string error;
+  if (!ParseArgs(args, request, error)) {
+    err << "dexlon: " << error << "\nUsage: dexlon --undo [--dry-run] [JOURNAL]\n";
+    return UndoImpossible;
+  }
+  std::string path = request.journal.empty() ? "" : platform::AbsoluteName(request.journal);
+  if (path.empty()) {
+    std::string directory = JournalDirectory();
+    path = directory.empty() ? "" : NewestJournal(directory);
+    if (path.empty()) {
+      err << "dexlon: no journal in "
+          << (directory.empty() ? "(no home directory)" : ConsoleSafe(directory))
+          << "; name one: dexlon --undo JOURNAL\n";
+      return UndoImpossible;
+    }
+  }
+  std::string bytes;
+  JournalContents contents;
+  if (!platform::ReadWholeFile(path, bytes)) {
+    err << "dexlon: the journal " << ConsoleSafe(path) << " cannot be read\n";
+    return UndoImpossible;
+  }
+  if (!ParseJournal(bytes, contents, error)) {
+    // The error may quote the file's own bytes.
+    err << "dexlon: the journal " << ConsoleSafe(path) << " cannot be used: " << ConsoleSafe(error)
+        << "; nothing was restored\n";
+    return UndoImpossible;
+  }
+  std::set<uint64_t> undone;
+  for (const UndoneRecord& u : contents.undone) undone.insert(u.sequence);
+  std::vector<const WriteRecord*> pending;
+  for (auto it = contents.writes.rbegin(); it != contents.writes.rend(); ++it)
+    if (!undone.count(it->sequence)) pending.push_back(&*it);
+
+  out << "Journal: " << ConsoleSafe(path) << "\n";
+  if (pending.empty()) {
+    out << "Nothing to take back: every write in it was taken back already.\n";
+    return UndoComplete;
+  }
+  out << (request.dryRun ? "Would take back " : "Taking back ") << pending.size()
+      << (pending.size() == 1 ? " write" : " writes") << ", newest first"
+      << (request.dryRun ? " (a dry run: nothing is changed):\n" : ":\n");
+  for (const WriteRecord* w : pending) out << "  " << Describe(*w) << "\n";
+
+  Undoer undoer(path, request.dryRun, out, err);
+  size_t restored = 0;
+  for (const WriteRecord* w : pending) restored += undoer.TakeBack(*w) ? 1 : 0;
+  out << (request.dryRun ? "Would restore " : "Restored ") << restored << " of " << pending.size()
+      << (pending.size() == 1 ? " sector" : " sectors") << ".\n";
+  return restored == pending.size() ? UndoComplete : UndoIncomplete;
+}
+
+}  // namespace journal

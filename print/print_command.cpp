@@ -1,0 +1,115 @@
+#include "print/print_command.h"
+
+#include <string>
+
+#include "config/colour_scheme.h"
+#include "platform/dos_errors.h"
+#include "platform/printer.h"
+#include "platform/progress.h"
+#include "print/print_sector.h"
+#include "sectors/sector_source.h"
+#include "ui/key_codes.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "view/current_sector.h"
+#include "view/status_line.h"
+
+namespace print {
+namespace {
+
+using config::RoleAttr;
+using config::RoleEscape;
+
+constexpr char FormFeed[] = "\x0C";
+
+bool PrintText(const char* text) {
+  return platform::PrinterWrite(text,
+                                static_cast<uint32_t>(std::char_traits<char>::length(text))) ==
+         platform::dos::Ok;
+}
+
+// Whole KeyCodes: F9 (323) has a "C" in its low byte and is no C.
+bool IsAnswer(ui::KeyCode key) {
+  return key == 'C' || key == 'c' || key == 'F' || key == 'f' || key == ui::KeyEsc;
+}
+
+// Every sector from the first to the last, two to a page: 22 lines, three
+// blank ones, 22 lines, three blank ones, a form feed. The loop ends after
+// the first sector during which a write failed; the error box comes before
+// the sector shown at the start is read and shown again.
+void PrintWholeTarget() {
+  ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
+  const int32_t shown = view::ShownSector;
+  bool ok = true;
+  // 64-bit, so a target that ends at the highest sector number still ends.
+  int64_t s = 0;
+  do {
+    ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
+    sectors::CurrentSector = static_cast<int32_t>(s);
+    view::ReadCurrentSector();
+    ok = PrintSector();
+    for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
+    if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;
+    platform::PresentIfDue();  // the progress box counts on screen
+    ++s;
+  } while (s <= sectors::LastSector && ok);
+  if (ok) ok = PrintText(FormFeed);
+  // A command still busy with the job is waited for (within bounds) while
+  // the progress box is up.
+  ok = platform::PrinterClose() == platform::dos::Ok && ok;
+  ui::CloseWindow();
+  if (!ok) ShowPrinterError();
+  sectors::CurrentSector = shown;
+  view::ReadCurrentSector();
+}
+
+}  // namespace
+
+void PrintCommand() {
+  const std::string prompt =
+      "Print <" + RoleEscape(config::RoleFilename) + "C" + RoleEscape(config::RoleSectorDialog) +
+      ">urrent sector only or the whole <" + RoleEscape(config::RoleFilename) + "F" +
+      RoleEscape(config::RoleSectorDialog) + ">ile (" + RoleEscape(config::RoleFilename) + "C" +
+      RoleEscape(config::RoleSectorDialog) + "/" + RoleEscape(config::RoleFilename) + "F" +
+      RoleEscape(config::RoleSectorDialog) + "):";
+  const int n = ui::VisibleLength(prompt);
+  ui::OpenWindow(8, 38 - n / 2, 2, n + 4, RoleAttr(config::RoleSectorDialog), 3, "Print Sector(s)",
+                 RoleAttr(config::RoleFilename), true, true);
+  ui::WriteMarked(9, 40 - n / 2, RoleAttr(config::RoleSectorDialog), prompt);
+  ui::SetCursor(9, n / 2 + 40);
+  ui::SetCursorShape(1);
+  ui::KeyCode key = 0;
+  do key = ui::ReadKeyCode();
+  while (!IsAnswer(key));
+  ui::WriteAtCursor(std::string(1, static_cast<char>(key)), RoleAttr(config::RoleFilename));
+  ui::SetCursorShape(0);
+  if (key != ui::KeyEsc) {
+    if (platform::PrinterOpen() != platform::dos::Ok) {
+      ShowPrinterError();
+    } else if (key == 'C' || key == 'c') {
+      bool ok = PrintSector();
+      if (!(platform::PrinterClose() == platform::dos::Ok && ok)) ShowPrinterError();
+    } else {
+      PrintWholeTarget();
+    }
+  }
+  ui::CloseWindow();
+}
+
+void ShowPrinterError() {
+  if (ui::KeyWaiting()) ui::ReadKeyCode();
+  const std::string text = " ERROR " + RoleEscape(config::RoleHeadingOdd) +
+                           " accessing printer.  " + RoleEscape(config::RoleEvenMain) +
+                           "Press any key: ";
+  const int n = ui::VisibleLength(text);
+  ui::OpenWindow(7, 38 - n / 2, 4, n + 4, RoleAttr(config::RoleEvenMain), 3, "Problem!",
+                 RoleAttr(config::RoleHeadingOdd), true, true);
+  ui::WriteMarked(9, 40 - n / 2, RoleAttr(config::RoleFilename), text);
+  ui::SetCursor(9, n / 2 + 41);
+  ui::SetCursorShape(1);
+  ui::ReadKeyCode();
+  ui::SetCursorShape(0);
+  ui::CloseWindow();
+}
+
+}  // namespace print

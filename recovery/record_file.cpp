@@ -1,0 +1,71 @@
+#include "recovery/record_file.h"
+
+#include <limits>
+
+#include "platform/dos_errors.h"
+#include "recovery/recovery_state.h"
+#include "sectors/sector_source.h"
+
+namespace recovery {
+
+NamedFile OpenRecordFileByName(const std::string& nameAsGiven) {
+  // A second pass covers a name that appears between the two tries.
+  for (int pass = 0; pass < 2; ++pass) {
+    platform::FileHandle handle = platform::NoFile;
+    if (platform::DosOpenRegularFile(nameAsGiven, handle) == platform::dos::Ok) {
+      if (platform::SameFile(platform::IdentityOfHandle(handle), sectors::TargetIdentity())) {
+        platform::DosClose(handle);
+        return {NameUse::IsTarget};
+      }
+      return {NameUse::Existing, handle};
+    }
+    switch (platform::DosNameKind(nameAsGiven)) {
+      case platform::NameKind::Other:
+        return {NameUse::NotPlainFile};
+      case platform::NameKind::RegularFile:  // read-only, or not ours to write
+      case platform::NameKind::Directory:
+        return {NameUse::Unusable};
+      case platform::NameKind::Missing:
+        break;
+    }
+    uint16_t code = platform::DosCreateNew(nameAsGiven, handle);
+    if (code == platform::dos::Ok) return {NameUse::Created, handle};
+    // A dangling link, or a file that has just appeared: look again once.
+    if (code != platform::dos::FileExists) break;
+  }
+  return {NameUse::Unusable};
+}
+
+int64_t WholeRecords(platform::FileHandle handle) {
+  int64_t size = 0;
+  if (platform::DosFileSize(handle, size) != platform::dos::Ok) return 0;
+  return size / RecordSize;
+}
+
+bool AdvanceRecordCounter() {
+  if (RecordCounter == std::numeric_limits<int32_t>::max()) return false;
+  ++RecordCounter;
+  return true;
+}
+
+bool WriteRecord(int32_t record, const uint8_t* bytes) {
+  if (RecoveryFile == platform::NoFile || record < 0) return false;
+  int64_t sizeBefore = 0;
+  if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return false;
+  const int64_t offset = static_cast<int64_t>(record) * RecordSize;
+  uint32_t written = 0;
+  if (platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok &&
+      platform::DosWrite(RecoveryFile, bytes, RecordSize, written) == platform::dos::Ok &&
+      written == RecordSize)
+    return true;
+  int64_t sizeNow = 0;
+  if (platform::DosFileSize(RecoveryFile, sizeNow) == platform::dos::Ok && sizeNow > sizeBefore)
+    platform::DosTruncate(RecoveryFile, sizeBefore);
+  return false;
+}
+
+bool FlushRecords() {
+  return RecoveryFile != platform::NoFile && platform::DosFlush(RecoveryFile) == platform::dos::Ok;
+}
+
+}  // namespace recovery

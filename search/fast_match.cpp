@@ -1,0 +1,154 @@
+#include "search/fast_match.h"
+
+#include <cstring>
+
+#include "search/byte_rarity.h"
+#include "search/char_fold.h"
+#include "search/filter_bytes.h"
+#include "search/match_loop.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DEXLON_X86 1
+#endif
+
+namespace search {
+namespace {
+
+constexpr int SectorBytes = 512;
+
+// How common a pattern byte makes a position: both cases count for a letter
+// when case is ignored.
+int Commonness(uint8_t b, bool ignoreCase) {
+  if (ignoreCase && IsLetter(b)) return ByteCommonness(b) + ByteCommonness(OtherCase(b));
+  return ByteCommonness(b);
+}
+
+FilterBytes BytesOf(const MatchFilter& f) {
+  return FilterBytes{reinterpret_cast<const uint8_t*>(f.pattern.data()),
+                     static_cast<int>(f.pattern.size()),
+                     f.first,
+                     f.second,
+                     f.firstByte,
+                     f.firstOther,
+                     f.secondByte,
+                     f.secondOther};
+}
+
+// One position at a time: memchr finds the rarest byte when case counts.
+bool SectorHoldsPortable(const FilterBytes& f, bool fold, const uint8_t* sector, int last) {
+  if (!fold) {
+    const uint8_t* from = sector + f.first;
+    const uint8_t* end = from + last + 1;
+    while (from < end) {
+      const void* hit = std::memchr(from, f.firstByte, static_cast<size_t>(end - from));
+      if (!hit) return false;
+      const uint8_t* at = static_cast<const uint8_t*>(hit);
+      if (VerifyAt<false>(f, at - f.first)) return true;
+      from = at + 1;
+    }
+    return false;
+  }
+  for (int i = 0; i <= last; ++i) {
+    const uint8_t b = sector[i + f.first];
+    if ((b == f.firstByte || b == f.firstOther) && VerifyAt<true>(f, sector + i)) return true;
+  }
+  return false;
+}
+
+int FirstHoldingPortable(const FilterBytes& f, bool fold, const uint8_t* sectors, int count,
+                         int last) {
+  for (int s = 0; s < count; ++s)
+    if (SectorHoldsPortable(f, fold, sectors + s * SectorBytes, last)) return s;
+  return count;
+}
+
+#ifdef DEXLON_X86
+
+// SSE2 is in every x86-64 processor: 16 starting positions at once.
+struct Sse2Lanes {
+  using Vector = __m128i;
+  static constexpr int Width = 16;
+  static Vector Splat(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
+  static Vector Load(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const Vector*>(p));
+  }
+  static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
+  static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
+  static Vector Both(Vector a, Vector b) { return _mm_and_si128(a, b); }
+  static uint16_t Bits(Vector v) { return static_cast<uint16_t>(_mm_movemask_epi8(v)); }
+};
+
+int FirstHoldingSse2(const FilterBytes& f, bool fold, const uint8_t* sectors, int count, int last) {
+  return fold ? FirstHoldingVector<Sse2Lanes, true>(f, sectors, count, last)
+              : FirstHoldingVector<Sse2Lanes, false>(f, sectors, count, last);
+}
+
+#endif
+
+}  // namespace
+
+MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase) {
+  MatchFilter f;
+  f.ignoreCase = ignoreCase;
+  f.pattern = pattern;
+  if (ignoreCase)
+    for (char& c : f.pattern) c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));
+  const int length = static_cast<int>(f.pattern.size());
+  auto at = [&](int k) { return static_cast<uint8_t>(f.pattern[static_cast<size_t>(k)]); };
+  auto rarer = [&](int k, int than) {
+    return Commonness(at(k), ignoreCase) < Commonness(at(than), ignoreCase);
+  };
+  for (int k = 1; k < length; ++k)
+    if (rarer(k, f.first)) f.first = k;
+  // The second byte: the rarest of another value; a pattern of one value
+  // repeated is filtered on its two ends.
+  f.second = -1;
+  for (int k = 0; k < length; ++k)
+    if (at(k) != at(f.first) && (f.second < 0 || rarer(k, f.second))) f.second = k;
+  if (f.second < 0) f.second = f.first == 0 ? length - 1 : 0;
+  if (f.second < 0) f.second = 0;  // an empty pattern matches nothing anyway
+  f.firstByte = at(f.first);
+  f.secondByte = at(f.second);
+  f.firstOther = ignoreCase ? OtherCase(f.firstByte) : f.firstByte;
+  f.secondOther = ignoreCase ? OtherCase(f.secondByte) : f.secondByte;
+  return f;
+}
+
+MatchEngine BestEngine() {
+#ifdef DEXLON_X86
+  static const MatchEngine best =
+      __builtin_cpu_supports("avx2") ? MatchEngine::Avx2 : MatchEngine::Sse2;
+  return best;
+#else
+  return MatchEngine::Portable;
+#endif
+}
+
+int FirstSectorHoldingMatchWith(MatchEngine engine, const MatchFilter& filter,
+                                const uint8_t* sectors, int count, int validBytes) {
+  const int last = validBytes - static_cast<int>(filter.pattern.size());
+  if (count <= 0) return 0;
+  if (filter.pattern.empty() || last < 0) return count;
+  const FilterBytes bytes = BytesOf(filter);
+  const bool fold = filter.ignoreCase;
+  switch (engine) {
+#ifdef DEXLON_X86
+    case MatchEngine::Avx2:
+      if (!__builtin_cpu_supports("avx2")) break;
+      return FirstHoldingAvx2(bytes, fold, sectors, count, last);
+    case MatchEngine::Sse2:
+      return FirstHoldingSse2(bytes, fold, sectors, count, last);
+#endif
+    default:
+      break;
+  }
+  return FirstHoldingPortable(bytes, fold, sectors, count, last);
+}
+
+int FirstSectorHoldingMatch(const MatchFilter& filter, const uint8_t* sectors, int count,
+                            int validBytes) {
+  return FirstSectorHoldingMatchWith(BestEngine(), filter, sectors, count, validBytes);
+}
+
+}  // namespace search

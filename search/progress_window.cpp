@@ -1,0 +1,26 @@
+#include "search/progress_window.h"
+
+#include "config/colour_scheme.h"
+#include "search/search_state.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace search {
+
+void OpenProgressWindow() {
+  using namespace config;
+  const int n = static_cast<int>(PatternText.size());
+  ui::OpenWindow(9, 39 - (n + 16) / 2, 2, n + 18, RoleAttr(RoleSectorDialog), 1, "", 0, true,
+                 false);
+  ui::WriteMarked(10, 40 - (n + 13) / 2, RoleAttr(RoleSectorDialog),
+                  "Searching for " + RoleEscape(RoleFilename) + ui::PlainCells(PatternText));
+  ProgressWindowOpen = true;
+}
+
+void CloseProgressWindow() {
+  if (!ProgressWindowOpen) return;
+  ui::CloseWindow();
+  ProgressWindowOpen = false;
+}
+
+}  // namespace search

@@ -1,0 +1,170 @@
+#include "search/scan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/progress.h"
+#include "search/fast_match.h"
+#include "search/highlight.h"
+#include "search/progress_window.h"
+#include "search/search_sector.h"
+#include "search/search_state.h"
+#include "sectors/sector_run.h"
+#include "sectors/sector_source.h"
+#include "ui/screen.h"
+#include "view/current_sector.h"
+#include "view/sector_view.h"
+#include "view/status_line.h"
+
+namespace search {
+namespace {
+
+// A run of 512 sectors (256 KiB) per read: few enough calls that the reads
+// and the key poll cost nothing beside the copying, small enough that a key
+// stops the scan at once. The buffer is page-aligned (the kernel copies
+// into it far faster) and has a tail page for the filter to read past the
+// last sector.
+constexpr int32_t RunSectors = 512;
+constexpr size_t PageBytes = 4096;
+constexpr size_t RunBufferBytes = RunSectors * sectors::SectorSize + PageBytes;
+static_assert(PageBytes >= SectorTailBytes);
+
+// The status row counts the sectors about 30 times a second.
+constexpr uint32_t StatusIntervalMs = 33;
+
+struct FreeDeleter {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
+
+// Null when there is no memory for it: the scan then reads sector by sector.
+RunBuffer AllocateRunBuffer() {
+  RunBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(PageBytes, RunBufferBytes)));
+  if (buffer) std::memset(buffer.get(), 0, RunBufferBytes);
+  return buffer;
+}
+
+// A sector of the run becomes the current one, as a read of it would make it.
+void TakeSector(int32_t sector, const uint8_t* bytes) {
+  sectors::CurrentSector = sector;
+  std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
+  sectors::ValidBytes = sectors::SectorSize;
+  if (sectors::DiskMode) sectors::DiskError = 0;
+}
+
+struct ScanOutcome {
+  bool anyMatch = false;
+  bool writeFailed = false;
+};
+
+// Where the scan of a run stands after a sector: go on, or stop there.
+enum class After { GoOn, Stop, WriteFailed };
+
+After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
+  if (result == SectorResult::WriteFailed) {
+    outcome.writeFailed = true;
+    return After::WriteFailed;
+  }
+  if (result == SectorResult::Matched) outcome.anyMatch = true;
+  const bool stop = (result == SectorResult::Matched && !GlobalReplacement()) || SearchAborted ||
+                    sector == sectors::LastSector;
+  return stop ? After::Stop : After::GoOn;
+}
+
+// A sector read by itself: one the run did not bring whole (unreadable, the
+// short last sector of a file), or every sector when there is no run buffer.
+SectorResult SearchReadSector(int32_t sector) {
+  sectors::CurrentSector = sector;
+  sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
+  // A key that cut a read error's pause short stops the scan like any other.
+  if (ui::KeyWaiting()) SearchAborted = true;
+  // An unreadable sector holds nothing of the target's to match.
+  if (read.status != sectors::ReadStatus::Ok) return SectorResult::NoMatch;
+  return SearchSector();
+}
+
+// The sectors first .. first + count - 1, of which the leading `whole` are
+// in the run buffer. Returns whether the scan stops in this run.
+After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, int32_t count,
+                int32_t whole, ScanOutcome& outcome) {
+  for (int32_t k = 0; k < count;) {
+    if (k >= whole) {
+      const int32_t sector = first + k++;
+      After after = Judge(sector, SearchReadSector(sector), outcome);
+      if (after != After::GoOn) return after;
+      continue;
+    }
+    // Only a flag per sector, until the filter finds a match; after a key
+    // only the sector being searched is finished.
+    const int32_t span = SearchAborted ? 1 : whole - k;
+    const uint8_t* bytes = run + k * sectors::SectorSize;
+    const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
+    if (hit == span) {
+      k += span;
+      const int32_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
+      if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
+        TakeSector(sector, run + (k - 1) * sectors::SectorSize);
+        return After::Stop;
+      }
+      continue;
+    }
+    k += hit;
+    const int32_t sector = first + k;
+    TakeSector(sector, run + k * sectors::SectorSize);
+    ++k;
+    view::DrawStatusLine();
+    After after = Judge(sector, SearchSector(), outcome);
+    if (after != After::GoOn) return after;
+  }
+  return After::GoOn;
+}
+
+ScanOutcome RunScan() {
+  ScanOutcome outcome;
+  const int32_t start = sectors::CurrentSector;
+  if (start < 0 || start > sectors::LastSector) return outcome;
+  const MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
+  RunBuffer buffer = AllocateRunBuffer();
+  const int32_t runLength = buffer ? RunSectors : 1;
+  uint32_t lastStatus = platform::MillisecondsNow();
+  for (int32_t first = start;;) {
+    // One look at the keyboard per run, the first before the start sector.
+    if (ui::KeyWaiting()) SearchAborted = true;
+    const int32_t count = static_cast<int32_t>(
+        std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1));
+    const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
+    if (SearchRun(filter, buffer.get(), first, count, whole, outcome) != After::GoOn)
+      return outcome;
+    const uint32_t now = platform::MillisecondsNow();
+    if (now - lastStatus >= StatusIntervalMs) {
+      sectors::CurrentSector = first + (count - 1);
+      view::DrawStatusLine();
+      lastStatus = now;
+    }
+    // The count reaches the screen while the scan goes on.
+    platform::PresentIfDue();
+    first += count;
+  }
+}
+
+}  // namespace
+
+void ScanSectors() {
+  SearchAborted = false;
+  OpenProgressWindow();
+  ScanOutcome outcome = RunScan();
+  CloseProgressWindow();
+  view::DrawStatusLine();
+  if (outcome.writeFailed) {
+    // Show what the target holds after the failed write, at the match.
+    view::ReadCurrentSector();
+    ShowMatch();
+  } else if (outcome.anyMatch && GlobalReplacement()) {
+    view::DrawSector();
+  }
+}
+
+}  // namespace search

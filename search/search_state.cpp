@@ -1,0 +1,11 @@
+#include "search/search_state.h"
+
+namespace search {
+
+SearchState Search;
+
+void InitSearch() {
+  Search = {};
+}
+
+}  // namespace search

@@ -1,0 +1,292 @@
+// Every write is journalled and can be taken back: edits written by the
+// whole program on real files and on an mkfs.fat image mapped as a drive,
+// then dexlon --undo, and the targets compared byte for byte.
+#include "journal/undo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "config/config_block.h"
+#include "edit/write_sector.h"
+#include "journal/journal_format.h"
+#include "journal/journal_writer.h"
+#include "platform/state_files.h"
+#include "sectors/sector_source.h"
+#include "tests/support/editor_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::HeadlessHost;
+using testing_support::ReadBytes;
+using testing_support::ScopedEnv;
+
+struct UndoRun {
+  int code;
+  std::string out, err;
+};
+
+class Undo : public testing_support::EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();  // first: the reset keeps journals in the build tree
+    journalSetting.emplace("DEXLON_JOURNAL", journals);
+  }
+  void TearDown() override {
+    journalSetting.reset();
+    EditorTest::TearDown();
+  }
+
+  std::string journals = dir / "journals";
+  std::optional<ScopedEnv> journalSetting;
+
+  // One run of the program: the keys, then quitting.
+  void Edit(const std::string& target, const std::string& keys) {
+    testing_support::ResetProgramState();
+    HeadlessHost h;
+    h.Keys(keys).Pause(5).Check([] { EXPECT_EQ(testing_support::Cells(2, 64, 6), " Read "); });
+    h.Keys("Esc y");
+    testing_support::RunProgram(h, {target});
+    EXPECT_TRUE(h.ScriptDone()) << keys;
+  }
+
+  UndoRun RunUndo(const std::vector<std::string>& args = {}) {
+    std::ostringstream out, err;
+    int code = journal::RunUndo(args, out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  std::vector<std::string> Journals() {
+    std::vector<std::string> names;
+    if (fs::exists(journals))
+      for (const auto& entry : fs::directory_iterator(journals)) names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  journal::JournalContents Parsed(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
+    journal::JournalContents contents;
+    std::string error;
+    EXPECT_TRUE(journal::ParseJournal(bytes, contents, error)) << error;
+    return contents;
+  }
+};
+
+void Poke(const std::string& path, int64_t offset, uint8_t byte) {
+  FILE* f = fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  fseeko(f, offset, SEEK_SET);
+  fputc(byte, f);
+  fclose(f);
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(Undo, EditsInSeveralSectorsAreTakenBackNewestFirst) {
+  std::string file = PatternFile("thousand.bin", 1000);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  Edit(file, "F3 1 1 F4 y PgDn F3 End 2 2 F4 y F3 Tab x F4 y");
+  ASSERT_NE(ReadBytes(file), original);
+  ASSERT_EQ(Journals().size(), 1u);
+  journal::JournalContents contents = Parsed(Journals()[0]);
+  ASSERT_EQ(contents.writes.size(), 3u);
+  EXPECT_EQ(contents.writes[1].before.size(), 488u);  // the short last sector
+  EXPECT_EQ(contents.writes[1].path, fs::canonical(file).string());
+
+  UndoRun run = RunUndo();
+  EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
+  EXPECT_EQ(ReadBytes(file), original);
+  EXPECT_TRUE(Has(run.out, "Taking back 3 writes, newest first:")) << run.out;
+  size_t third = run.out.find("restored: #3"), second = run.out.find("restored: #2"),
+         first = run.out.find("restored: #1");
+  EXPECT_TRUE(third < second && second < first) << run.out;
+  EXPECT_TRUE(Has(run.out, "sector 1 (488 bytes at offset 512)")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Restored 3 of 3 sectors.")) << run.out;
+
+  // The journal knows: a second run finds nothing left.
+  UndoRun again = RunUndo();
+  EXPECT_EQ(again.code, journal::UndoComplete);
+  EXPECT_TRUE(Has(again.out, "Nothing to take back")) << again.out;
+  EXPECT_EQ(ReadBytes(file), original);
+}
+
+TEST_F(Undo, ADrivesSectorsAreTakenBackFromItsImage) {
+  std::string image = dir / "floppy.img";
+  testing_support::MakeFatImage(image, 1440);
+  const std::vector<uint8_t> original = ReadBytes(image);
+  {
+    ScopedEnv drive("DEXLON_DRIVE_A", image);
+    Edit("A:", "F3 Right Right Right Right Right Right 4 4 F4 y PgDn PgDn F3 0 0 F4 y");
+  }
+  ASSERT_NE(ReadBytes(image), original);
+  journal::JournalContents contents = Parsed(Journals().at(0));
+  ASSERT_EQ(contents.writes.size(), 2u);
+  EXPECT_EQ(contents.writes[0].kind, journal::TargetKind::Drive);
+  EXPECT_EQ(contents.writes[0].before.size(), 512u);
+  // The drive letter's setting is gone: the journal names the image itself.
+  UndoRun run = RunUndo();
+  EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
+  EXPECT_EQ(ReadBytes(image), original);
+}
+
+// The journal's bytes before are the target's, read just before the write:
+// here another program changed the sector while it was being edited.
+TEST_F(Undo, TheRecordHoldsWhatTheTargetHeldNotWhatTheScreenShowed) {
+  std::string file = PatternFile("shared.bin", 1024);
+  testing_support::ResetProgramState();
+  HeadlessHost h;
+  h.Keys("F3 1 1").Check([&] { Poke(file, 100, 0xEE); }).Keys("F4 y Esc y");
+  testing_support::RunProgram(h, {file});
+  journal::WriteRecord w = Parsed(Journals().at(0)).writes.at(0);
+  EXPECT_EQ(w.before[100], 0xEE);
+  EXPECT_EQ(w.before[0], testing_support::PatternByte(0));
+  EXPECT_EQ(w.after[0], 0x11);
+  EXPECT_EQ(w.after[100], testing_support::PatternByte(100));  // the screen's byte
+}
+
+TEST_F(Undo, ASectorChangedSinceIsReportedAndLeftWhileTheOthersAreRestored) {
+  std::string file = PatternFile("three.bin", 3 * 512);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  Edit(file, "F3 A A F4 y PgDn F3 B B F4 y PgDn F3 C C F4 y");
+  Poke(file, 512 + 7, 0x99);  // another program writes into sector 1
+  UndoRun run = RunUndo();
+  EXPECT_EQ(run.code, journal::UndoIncomplete);
+  EXPECT_TRUE(Has(run.out, "NOT restored: #2")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the sector changed since it was written")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Restored 2 of 3 sectors.")) << run.out;
+  std::vector<uint8_t> expected = original;
+  expected[512] = 0xBB;
+  expected[512 + 7] = 0x99;
+  EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST_F(Undo, ATargetReplacedOrGoneIsRefused) {
+  for (bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "gone");
+    fs::remove_all(journals);
+    std::string file = PatternFile("victim.bin", 1024);
+    Edit(file, "F3 5 5 F4 y");
+    std::vector<uint8_t> now = ReadBytes(file);
+    fs::remove(file);
+    if (replaced) testing_support::WriteBytes(file, now);  // the same bytes, another file
+    UndoRun run = RunUndo();
+    EXPECT_EQ(run.code, journal::UndoIncomplete);
+    EXPECT_TRUE(Has(run.out, replaced ? "the target is another file now" : "the target is gone"))
+        << run.out;
+    if (replaced) {
+      EXPECT_EQ(ReadBytes(file), now);
+    }
+  }
+}
+
+TEST_F(Undo, ADryRunOnlyReports) {
+  std::string file = PatternFile("dry.bin", 1024);
+  // Sector 0 twice: the dry run must see it as the newer write's undo leaves it.
+  Edit(file, "F3 7 7 F4 y F3 Right Right 6 6 F4 y PgDn F3 8 8 F4 y");
+  const std::vector<uint8_t> edited = ReadBytes(file);
+  const std::vector<uint8_t> journalBefore = ReadBytes(Journals().at(0));
+  UndoRun run = RunUndo({"--dry-run"});
+  EXPECT_EQ(run.code, journal::UndoComplete);
+  EXPECT_TRUE(Has(run.out, "a dry run: nothing is changed")) << run.out;
+  EXPECT_TRUE(Has(run.out, "would restore: #1")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Would restore 3 of 3 sectors.")) << run.out;
+  EXPECT_EQ(ReadBytes(file), edited);
+  EXPECT_EQ(ReadBytes(Journals().at(0)), journalBefore);
+}
+
+TEST_F(Undo, ADamagedJournalIsRefusedAndNothingIsRestored) {
+  std::string file = PatternFile("damaged.bin", 1024);
+  Edit(file, "F3 9 9 F4 y PgDn F3 9 9 F4 y");
+  const std::vector<uint8_t> edited = ReadBytes(file);
+  std::string path = Journals().at(0);
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  bytes[bytes.size() - 40] ^= 0x04;  // inside the last record
+  testing_support::WriteBytes(path, bytes);
+  UndoRun run = RunUndo({path});
+  EXPECT_EQ(run.code, journal::UndoImpossible);
+  EXPECT_TRUE(Has(run.err, "line 3 is damaged")) << run.err;
+  EXPECT_TRUE(Has(run.err, "nothing was restored")) << run.err;
+  EXPECT_EQ(ReadBytes(file), edited);
+}
+
+// Without a name, the journal written to last: one --undo takes back one run.
+TEST_F(Undo, WithoutANameTheNewestJournalIsTaken) {
+  std::string file = PatternFile("runs.bin", 1024);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  Edit(file, "F3 1 1 F4 y");
+  ASSERT_EQ(Journals().size(), 1u);
+  const std::string first = Journals()[0];
+  const std::vector<uint8_t> afterFirst = ReadBytes(file);
+  Edit(file, "F3 Right Right 2 2 F4 y");
+  std::vector<std::string> names = Journals();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string second = names[0] == first ? names[1] : names[0];
+  // Both runs may start in the same second: their times of change decide.
+  fs::last_write_time(first, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(RunUndo().code, journal::UndoComplete);
+  EXPECT_EQ(ReadBytes(file), afterFirst);
+  EXPECT_EQ(RunUndo({first}).code, journal::UndoComplete);
+  EXPECT_EQ(ReadBytes(file), original);
+  EXPECT_TRUE(Has(RunUndo({second}).out, "Nothing to take back"));
+}
+
+// A run of writes without questions, as a global replacement makes them:
+// each is journalled, and one --undo takes them all back.
+TEST_F(Undo, WritesWithoutQuestionsAreEachJournalled) {
+  std::string file = PatternFile("global.bin", 8 * 512);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  ASSERT_EQ(sectors::OpenTargetByName(file), sectors::OpenResult::Opened);
+  config::ConfirmWrites = false;
+  for (int32_t sector = 0; sector < 8; sector += 2) {
+    sectors::CurrentSector = sector;
+    sectors::ReadSectorData();
+    sectors::SectorBuffer[3] = 0x33;
+    ASSERT_EQ(edit::WriteSector(), edit::WriteOutcome::Written);
+  }
+  sectors::CloseTarget();
+  journal::ResetJournal();
+  EXPECT_EQ(Parsed(Journals().at(0)).writes.size(), 4u);
+  UndoRun run = RunUndo();
+  EXPECT_EQ(run.code, journal::UndoComplete) << run.out;
+  EXPECT_EQ(ReadBytes(file), original);
+}
+
+TEST_F(Undo, WrongWordsAndNoJournalAreTold) {
+  UndoRun bad = RunUndo({"--bogus"});
+  EXPECT_EQ(bad.code, journal::UndoImpossible);
+  EXPECT_TRUE(Has(bad.err, "Usage: dexlon --undo [--dry-run] [JOURNAL]")) << bad.err;
+  EXPECT_EQ(RunUndo({"a", "b"}).code, journal::UndoImpossible);
+  UndoRun none = RunUndo();
+  EXPECT_EQ(none.code, journal::UndoImpossible);
+  EXPECT_TRUE(Has(none.err, "no journal in")) << none.err;
+  EXPECT_EQ(RunUndo({dir / "missing.journal"}).code, journal::UndoImpossible);
+}
+
+// A journal's own bytes quoted in an error never reach the terminal raw.
+TEST_F(Undo, AJournalOfAnotherVersionIsRefusedWithItsBytesMadeSafe) {
+  std::string path = dir / "strange.journal";
+  std::string header = "DEXLON-JOURNAL 9\x1b[2J started=1 pid=1";
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08x", journal::Crc32(header));
+  std::string text = header + " crc=" + crc + "\n";
+  testing_support::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+  UndoRun run = RunUndo({path});
+  EXPECT_EQ(run.code, journal::UndoImpossible);
+  EXPECT_TRUE(Has(run.err, "version 9\\x1B[2J is not known")) << run.err;
+  EXPECT_FALSE(Has(run.err, "\x1b")) << run.err;
+}
+
+TEST(UndoConsole, NamesNeverReachTheTerminalAsControls) {
+  EXPECT_EQ(journal::ConsoleSafe("/a\x1b[2Jb\nc\\d\x7f"), "/a\\x1B[2Jb\\x0Ac\\x5Cd\\x7F");
+  EXPECT_EQ(journal::ConsoleSafe("/caf\xC3\xA9 \xC2\x9B"), "/caf\xC3\xA9 \\xC2\\x9B");
+}
+
+}  // namespace

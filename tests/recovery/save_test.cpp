@@ -1,0 +1,272 @@
+// F2 and Shift-F2: records compared with the target's sectors byte for
+// byte, ranges inside and outside the target, and writes that fail.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "platform/clock.h"
+#include "recovery/recovery_state.h"
+#include "sectors/sector_source.h"
+#include "tests/recovery/recovery_fixture.h"
+#include "ui/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::HeadlessHost;
+using recovery_tests::BeepTone;
+using recovery_tests::MessageTime;
+using testing_support::Cells;
+using testing_support::ReadBytes;
+
+class SaveCommands : public recovery_tests::RecoveryTest {
+ protected:
+  // Shift-F2 with the two numbers; Enter after each.
+  HeadlessHost& SaveRange(const std::string& first, const std::string& last) {
+    return host.Key("S-F2").Pause(5).Type(first).Key("Enter").Type(last).Key("Enter").Pause(5);
+  }
+  static int Beeps(const std::vector<platform::ToneRecord>& tones) {
+    return static_cast<int>(std::count(tones.begin(), tones.end(), BeepTone));
+  }
+};
+
+TEST_F(SaveCommands, F2OpensFirstThenWritesTheSectorAsTheNextRecord) {
+  const uint64_t size = 1000;  // the last sector holds 488 bytes, then zeros
+  std::string target = PatternFile("target.bin", size);
+  host.Key("F2")
+      .Pause(5)
+      .Check([] { EXPECT_EQ(Cells(9, 6, 22), "File to use for saving"); })
+      .Type("save.rec")
+      .Key("Enter")
+      .Pause(5)
+      .Check([&] {
+        EXPECT_TRUE(recovery::RecoveryOpen);
+        EXPECT_EQ(fs::file_size(dir / "save.rec"), 0u) << "opening writes nothing";
+        EXPECT_FALSE(Shows(12, "written"));
+      })
+      .Key("F2")
+      .Pause(5)
+      .Check([] {
+        EXPECT_TRUE(Shows(12, "Sector #0 written to SAVE.REC"));
+        EXPECT_EQ(HeadlessHost::Attr(12, 27), 0x1F) << "text in role 3";
+        EXPECT_EQ(HeadlessHost::Attr(10, 25), 0x1E) << "frame in role 4";
+      })
+      .Pause(MessageTime)
+      .Check([] { EXPECT_FALSE(Shows(12, "Sector #0")); })
+      .Key("PgDn")
+      .Key("F2")
+      .Pause(5)
+      .Check([] { EXPECT_TRUE(Shows(12, "Sector #1 written to SAVE.REC")); })
+      .Pause(MessageTime);
+  auto run = Run({target});
+  EXPECT_EQ(ReadBytes(dir / "save.rec"), Joined({PatternSector(0, size), PatternSector(1, size)}));
+  EXPECT_EQ(Beeps(run.tones), 0);
+}
+
+TEST_F(SaveCommands, RangeWritesEachSectorAndReturnsToTheCurrentOne) {
+  const uint64_t size = 10 * 512;
+  std::string target = PatternFile("target.bin", size);
+  host.Keys("PgDn PgDn");
+  OpenByName("range.rec")
+      .Key("S-F2")
+      .Pause(5)
+      .Check([] {
+        EXPECT_TRUE(Shows(10, "[ Save a Range ]"));
+        EXPECT_EQ(Cells(12, 18, 18), "Start with sector:");
+        EXPECT_EQ(Cells(13, 18, 20), "Save through sector:");
+        EXPECT_EQ(Cells(12, 39, 6), "      ") << "the fields start empty";
+      })
+      .Type("5")
+      .Key("Enter")
+      .Type("7")
+      .Key("Enter")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 2);
+        EXPECT_EQ(Cells(2, 27, 28), "Sector:        2 of        9");
+        EXPECT_FALSE(Shows(10, "Save a Range"));
+        EXPECT_EQ(recovery::RecordCounter, 2);
+      });
+  // Reversed: nothing. F2 stays in its field; Esc in either field stops.
+  SaveRange("7", "5");
+  host.Key("S-F2").Pause(5).Type("3").Key("F2").Pause(5).Check([] {
+    int row = 0, col = 0;
+    ui::GetCursor(row, col);
+    EXPECT_EQ(row, 12) << "F2 keeps the first field";
+  });
+  host.Key("Enter").Type("3").Key("Enter").Pause(5);
+  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Key("Esc").Pause(5).Check(
+      [] { EXPECT_FALSE(Shows(10, "Save a Range")); });
+  host.Key("S-F2").Pause(5).Key("Esc");
+  Run({target});
+  EXPECT_EQ(ReadBytes(dir / "range.rec"), Joined({PatternSector(5, size), PatternSector(6, size),
+                                                  PatternSector(7, size), PatternSector(3, size)}));
+}
+
+// While the range is written, the screen shows the record being written
+// and the status row the sector it comes from.
+TEST_F(SaveCommands, RangeShowsItsProgress) {
+  std::string target = PatternFile("target.bin", 10 * 512);
+  std::vector<std::string> shown;
+  host.SetWorkStep(40);  // each sector takes long enough to be shown
+  host.OnPresent([&] {
+    if (Shows(12, "[ Writing... ]")) shown.push_back(Cells(14, 22, 23) + " / " + Cells(2, 27, 28));
+  });
+  OpenByName("progress.rec");
+  SaveRange("3", "5");
+  Run({target});
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Writing save sector # 0 / Sector:        3 of        9",
+                       "Writing save sector # 1 / Sector:        4 of        9",
+                       "Writing save sector # 2 / Sector:        5 of        9",
+                   }));
+}
+
+// Sectors before the first and past the last are zero records, written
+// without a read and without the pause of a read error; the range ends
+// also at the highest sector number.
+TEST_F(SaveCommands, RangeOutsideTheTargetWritesZeroRecordsWithoutPausing) {
+  const uint64_t size = 2 * 512;
+  std::string target = PatternFile("target.bin", size);
+  const std::vector<uint8_t> zero(512, 0);
+  uint32_t start = 0;
+  OpenByName("outside.rec").Check([&] { start = platform::MillisecondsNow(); });
+  SaveRange("-2", "1");
+  SaveRange("1", "3");
+  SaveRange("2147483646", "2147483647").Check([&] {
+    EXPECT_LT(platform::MillisecondsNow() - start, 1000u) << "no read error paused the range";
+    EXPECT_EQ(sectors::CurrentSector, 0);
+    EXPECT_EQ(Cells(2, 64, 6), " Read ");
+  });
+  Run({target});
+  EXPECT_EQ(ReadBytes(dir / "outside.rec"),
+            Joined({zero, zero, PatternSector(0, size), PatternSector(1, size),
+                    PatternSector(1, size), zero, zero, zero, zero}));
+}
+
+// A drive whose image lost its end while open: the range shows its
+// progress window while a sector's read error is shown, and writes that
+// sector as the zeros the read left.
+TEST_F(SaveCommands, UnreadableSectorsOfTheRangeAreZeroRecords) {
+  testing_support::MakeFatImage(dir / "small.img", 160);
+  const std::vector<uint8_t> image = ReadBytes(dir / "small.img");
+  testing_support::ScopedEnv drive("DEXLON_DRIVE_A", dir / "small.img");
+  OpenByName("drive.rec").Check([&] {
+    ASSERT_EQ(sectors::LastSector, 319);
+    ASSERT_EQ(truncate((dir / "small.img").c_str(), 2 * 512), 0);
+  });
+  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Type("3").Key("Enter").Pause(5).Check([] {
+    EXPECT_TRUE(Shows(12, "[ Writing... ]"));
+    // Record 1 is being written, from sector 2, whose read failed.
+    EXPECT_EQ(Cells(14, 22, 23), "Writing save sector # 1");
+    EXPECT_EQ(HeadlessHost::Attr(14, 22), 0x4F);
+    EXPECT_EQ(HeadlessHost::Attr(14, 44), 0x4E) << "the record number in role 2";
+    EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+  });
+  host.Pause(2 * MessageTime).Check([] {
+    EXPECT_FALSE(Shows(12, "Writing..."));
+    EXPECT_EQ(sectors::CurrentSector, 0);
+  });
+  Run({"A:"});
+  const std::vector<uint8_t> zero(512, 0);
+  const std::vector<uint8_t> sector1(image.begin() + 512, image.begin() + 1024);
+  EXPECT_EQ(ReadBytes(dir / "drive.rec"), Joined({sector1, zero, zero}));
+}
+
+// A target of more than a million sectors: the fields take every digit of
+// its last sector number.
+TEST_F(SaveCommands, RangeFieldsHoldEveryDigitOfTheLastSector) {
+  const int64_t sectors = 1000001;
+  const std::string target = dir / "large.bin";
+  {
+    int fd = open(target.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, sectors * 512), 0);  // sparse
+    const std::vector<uint8_t> marks(1024, 0x5A);
+    ASSERT_EQ(pwrite(fd, marks.data(), marks.size(), (sectors - 2) * 512), 1024);
+    close(fd);
+  }
+  OpenByName("large.rec");
+  SaveRange("999999", "1000000");
+  Run({target});
+  EXPECT_EQ(ReadBytes(dir / "large.rec"), std::vector<uint8_t>(1024, 0x5A));
+}
+
+// The record numbers are 32-bit and the offsets 64-bit: appending to a file
+// of more than 32767 records goes on at its end, and the range loop passes
+// 32767. At the highest record number a write is refused, never wrapped.
+TEST_F(SaveCommands, RecordNumbersDoNotWrap) {
+  const uint64_t size = 32769 * 512ull;
+  const std::string target = PatternFile("big.bin", 4096);
+  ASSERT_EQ(truncate(target.c_str(), size), 0);  // the rest is a sparse hole
+  {
+    int fd = open((dir / "many.rec").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 40000 * 512), 0);
+    close(fd);
+  }
+  OpenByName("many.rec")
+      .Key("a")
+      .Key("F2")
+      .Pause(5)
+      .Check([] { EXPECT_TRUE(Shows(12, "Sector #40000 written to MANY.REC")); })
+      .Pause(MessageTime);
+  SaveRange("32766", "32768").Check([] { EXPECT_EQ(recovery::RecordCounter, 40003); });
+  host.Check([] { recovery::RecordCounter = std::numeric_limits<int32_t>::max(); })
+      .Key("F2")
+      .Pause(5)
+      .Check([] {
+        EXPECT_TRUE(Shows(12, "Error writing to Save file"));
+        EXPECT_EQ(recovery::RecordCounter, std::numeric_limits<int32_t>::max());
+      })
+      .Pause(MessageTime);
+  Run({target});
+  const std::vector<uint8_t> file = ReadBytes(dir / "many.rec");
+  ASSERT_EQ(file.size(), 40004u * 512);
+  const std::vector<uint8_t> zero(512, 0);
+  auto record = [&](size_t r) {
+    return std::vector<uint8_t>(file.begin() + static_cast<long>(r * 512),
+                                file.begin() + static_cast<long>(r * 512 + 512));
+  };
+  EXPECT_EQ(record(32768), zero) << "nothing was written over the file's middle";
+  EXPECT_EQ(record(40000), PatternSector(0, 4096));
+  EXPECT_EQ(record(40001), zero);  // sectors 32766 to 32768 of the sparse target
+}
+
+// A file-size limit, as `ulimit -f` sets: the writes past it fail and say
+// so, the file holds exactly the records written before, and the program
+// goes on.
+TEST_F(SaveCommands, AFileSizeLimitStopsTheRangeAndF2WithAnError) {
+  const uint64_t size = 12 * 512;
+  std::string target = PatternFile("target.bin", size);
+  recovery_tests::ScopedFileSizeLimit limit(8 * 512);
+  host.Key("PgDn");
+  OpenByName("limited.rec");
+  SaveRange("0", "9")
+      .Check([] {
+        EXPECT_TRUE(Shows(12, "Error writing to Save file"));
+        EXPECT_EQ(recovery::RecordCounter, 8) << "stopped at the first failure";
+      })
+      .Pause(MessageTime)
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 1) << "back at the sector that was current";
+        EXPECT_FALSE(Shows(10, "Save a Range"));
+      })
+      .Key("F2")
+      .Pause(5)
+      .Check([] { EXPECT_TRUE(Shows(12, "Error writing to Save file")); })
+      .Pause(MessageTime)
+      .Key("PgDn")
+      .Pause(5)
+      .Check([] { EXPECT_EQ(sectors::CurrentSector, 2) << "the program goes on"; });
+  auto run = Run({target});
+  std::vector<std::vector<uint8_t>> written;
+  for (int s = 0; s < 8; ++s) written.push_back(PatternSector(static_cast<uint64_t>(s), size));
+  EXPECT_EQ(ReadBytes(dir / "limited.rec"), Joined(written));
+  EXPECT_EQ(Beeps(run.tones), 6) << "three beeps for each error";
+}
+
+}  // namespace
