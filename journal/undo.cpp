@@ -66,6 +66,11 @@ std::string Describe(const WriteRecord& w) {
 struct Target {
   platform::FileHandle handle = platform::NoFile;
   std::string refusal;  // why none of its records is touched, or empty
+  // Why the target is open for reading only, or empty. A write the target
+  // refused (a read-only image) was journalled all the same, as every write
+  // is before it begins: its sector still holds the bytes before and needs
+  // nothing; only a sector that would need restoring is refused.
+  std::string writeRefusal;
 };
 
 Target OpenTarget(const WriteRecord& w, bool dryRun) {
@@ -76,10 +81,14 @@ Target OpenTarget(const WriteRecord& w, bool dryRun) {
     return target;
   }
   if (code != platform::dos::Ok) {
-    target.refusal = "the target cannot be opened " +
-                     std::string(dryRun ? "for reading" : "for writing") + " (DOS code " +
-                     std::to_string(code) + ")";
-    return target;
+    const std::string why = "the target cannot be opened " +
+                            std::string(dryRun ? "for reading" : "for writing") + " (DOS code " +
+                            std::to_string(code) + ")";
+    if (dryRun || platform::OpenSectorTarget(w.path, true, target.handle) != platform::dos::Ok) {
+      target.refusal = why;
+      return target;
+    }
+    target.writeRefusal = why;
   }
   platform::FileSignature now;
   if (!platform::SignatureOfHandle(target.handle, now)) {
@@ -128,6 +137,7 @@ class Undoer {
       return true;
     }
     if (present != w.after) return Refuse(w, "the sector changed since it was written");
+    if (!target.writeRefusal.empty()) return Refuse(w, target.writeRefusal);
     if (dryRun_) {
       out_ << "would restore: " << Describe(w) << "\n";
       wouldHold_[{w.path, w.offset}] = w.before;

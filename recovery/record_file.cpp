@@ -48,7 +48,10 @@ bool AdvanceRecordCounter() {
   return true;
 }
 
-bool WriteRecord(int32_t record, const uint8_t* bytes) {
+namespace {
+
+// WriteRecord without its report.
+bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
   if (RecoveryFile == platform::NoFile || record < 0) return false;
   int64_t sizeBefore = 0;
   if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return false;
@@ -62,6 +65,14 @@ bool WriteRecord(int32_t record, const uint8_t* bytes) {
   if (platform::DosFileSize(RecoveryFile, sizeNow) == platform::dos::Ok && sizeNow > sizeBefore)
     platform::DosTruncate(RecoveryFile, sizeBefore);
   return false;
+}
+
+}  // namespace
+
+bool WriteRecord(int32_t record, const uint8_t* bytes) {
+  const bool written = WriteRecordNow(record, bytes);
+  if (Recovery.Observer) Recovery.Observer({RecoveryFile, record, bytes, written});
+  return written;
 }
 
 bool FlushRecords() {

@@ -12,6 +12,18 @@ namespace recovery {
 
 constexpr int RecordSize = 512;
 
+// What one record write did: the file it went to, the record's number and
+// bytes (RecordSize of them), and whether it was written. A test keeps its
+// own picture of the recovery file from these reports alone.
+struct RecordReport {
+  platform::FileHandle file = platform::NoFile;
+  int32_t record = 0;
+  const uint8_t* bytes = nullptr;
+  bool written = false;
+};
+
+using RecordObserver = void (*)(const RecordReport&);
+
 struct RecoveryState {
   bool RecoveryOpen = false;
   // The name as typed: what reaches the file system, and what the name
@@ -23,6 +35,8 @@ struct RecoveryState {
   // record goes to RecordCounter + 1, at byte RecordCounter + 1 times 512
   // (64-bit: a file of many records is never written in its middle).
   int32_t RecordCounter = -1;
+  // Told of every record write when set; the program sets none (tests do).
+  RecordObserver Observer = nullptr;
 };
 
 extern RecoveryState Recovery;

@@ -14,11 +14,12 @@
 #include "app/app_state.h"
 #include "platform/keyboard.h"
 #include "tests/chaos/random.h"
-#include "tests/chaos/sandbox.h"
 #include "tests/chaos/session_generator.h"
+#include "tests/chaos/undo_check.h"
 #include "tests/chaos/world.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sandbox.h"
 #include "ui/mouse.h"
 
 namespace chaos {
@@ -73,6 +74,9 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
     if (null >= 0) dup2(null, 2);
   }
   alarm(WallLimitSeconds());
+  // The first reset of a process points journals at the build tree: it
+  // comes before the world's settings, which keep them in the session's.
+  testing_support::ResetProgramState();
   const bool confined = EnterWorld(world);
   if (spec.needsSandbox && !confined) {
     const std::string refused = "fault setup: the sandbox did not hold; the session did not run\n";
@@ -99,6 +103,10 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
   std::vector<std::string> ignored = {"printer.prn"};
   if (!world.executableCopy.empty()) ignored.push_back("dexlon");
   oracle.CompareWithDisk(world.workDir, ignored);
+  if (oracle.Faults().empty()) {
+    std::string undo = UndoFault(world, oracle);
+    if (!undo.empty()) oracle.Fault(undo);
+  }
 
   std::ostringstream text;
   const OracleCounts& c = oracle.Counts();
@@ -109,7 +117,12 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
                                                : "other";
   text << "counts " << c.written << " " << c.declined << " " << c.failed << " " << c.records << " "
        << (confined ? 1 : 0) << " " << platform::KeysTaken() << " " << ending << "\n";
-  for (const std::string& f : oracle.Faults()) text << "fault " << f << "\n";
+  for (std::string f : oracle.Faults()) {
+    // One line each: what a fault quotes may hold line ends.
+    for (char& ch : f)
+      if (ch == '\n') ch = ';';
+    text << "fault " << f << "\n";
+  }
   const std::string s = text.str();
   size_t done = 0;
   while (done < s.size()) {
@@ -160,7 +173,7 @@ SessionSpec SpecFromSeed(uint64_t seed, int families) {
   settings.targetNames = TargetNamesToType();
   settings.badTargetNames = BadTargetNamesToType();
   settings.recoveryNames = RecoveryNamesToType();
-  settings.fileSelector = SandboxAvailable();
+  settings.fileSelector = testing_support::SandboxAvailable();
   settings.customization = ExecutableCopyAvailable();
   SessionSpec spec;
   spec.seed = seed;

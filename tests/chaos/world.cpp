@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/chaos/sandbox.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sandbox.h"
 
 namespace chaos {
 namespace {
@@ -87,7 +87,9 @@ World MakeWorld(bool limitFileSizes) {
   for (const char* name : {"odd.bin", "empty.bin", "limit.bin", "floppy.img"}) {
     Copy(master + "/" + name, w.workDir + "/" + name);
     w.targets.push_back({name, w.workDir + "/" + name, true});
+    w.masters[name] = master + "/" + name;
   }
+  w.masters["ro.img"] = master + "/ro.img";
   Copy(master + "/ro.img", w.readOnlyDir + "/ro.img");
   w.targets.push_back({"../ro/ro.img", w.readOnlyDir + "/ro.img", false});
   chmod((w.readOnlyDir + "/ro.img").c_str(), 0444);
@@ -118,6 +120,7 @@ bool EnterWorld(const World& world) {
   }
   setenv("DEXLON_PRINTER", world.printer.c_str(), 1);
   setenv("DEXLON_JOURNAL", world.journal.c_str(), 1);
+  setenv("XDG_STATE_HOME", (world.workDir + "/state").c_str(), 1);
   if (world.executableCopy.empty())
     unsetenv("DEXLON");
   else
@@ -128,7 +131,7 @@ bool EnterWorld(const World& world) {
     rlimit limit{*world.fileSizeLimit, *world.fileSizeLimit};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  return ConfineWrites({world.workDir}, {"/dev/full", "/dev/null"});
+  return testing_support::ConfineWrites({world.workDir}, {"/dev/full", "/dev/null"});
 }
 
 void RemoveWorld(const World& world) {

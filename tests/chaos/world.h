@@ -24,7 +24,8 @@ struct World {
   std::string workDir;  // root/rw: the working directory, where writes may go
   std::string readOnlyDir;
   std::vector<FixtureFile> targets;
-  std::map<char, std::string> drives;  // letter to path
+  std::map<std::string, std::string> masters;  // a target's file name to its first bytes' copy
+  std::map<char, std::string> drives;          // letter to path
   std::string printer;
   std::string journal;
   std::string executableCopy;  // empty when the program's executable is unknown

@@ -20,6 +20,16 @@ void ObserveWrite(const edit::WriteReport& report) {
   if (Installed) Installed->OnWrite(report);
 }
 
+void ObserveRecord(const recovery::RecordReport& report) {
+  if (Installed) Installed->OnRecord(report);
+}
+
+std::string PathOfDescriptor(int fd) {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  return ec ? "descriptor " + std::to_string(fd) : path.string();
+}
+
 std::string Hex2(unsigned v) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02X", v & 0xFF);
@@ -39,6 +49,7 @@ bool IsYes(platform::KeyPress key) {
 void InstallOracle(WriteOracle* oracle) {
   Installed = oracle;
   edit::WriteState.Observer = oracle ? ObserveWrite : nullptr;
+  recovery::Recovery.Observer = oracle ? ObserveRecord : nullptr;
 }
 
 void WriteOracle::Follow(const std::string& path, bool target) {
@@ -148,6 +159,33 @@ void WriteOracle::OnWrite(const edit::WriteReport& report) {
   CheckShown(report, *model);
   std::copy(report.bytes, report.bytes + report.count,
             model->bytes.begin() + static_cast<std::ptrdiff_t>(report.position));
+}
+
+void WriteOracle::OnRecord(const recovery::RecordReport& report) {
+  if (!report.written) return;
+  ++counts_.records;
+  struct stat st {};
+  if (fstat(report.file, &st) != 0) {
+    Fault("stray: record " + std::to_string(report.record) +
+          " was reported written to a file that is not open");
+    return;
+  }
+  FileModel* model = ModelOf(st.st_dev, st.st_ino);
+  if (!model) {
+    // A file the program made: it started empty.
+    FileModel m;
+    m.path = PathOfDescriptor(report.file);
+    m.device = st.st_dev;
+    m.inode = st.st_ino;
+    files_.push_back(std::move(m));
+    model = &files_.back();
+  }
+  model->records = true;
+  const size_t at = static_cast<size_t>(report.record) * recovery::RecordSize;
+  if (model->bytes.size() < at + recovery::RecordSize)
+    model->bytes.resize(at + recovery::RecordSize, 0);
+  std::copy(report.bytes, report.bytes + recovery::RecordSize,
+            model->bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void WriteOracle::CompareWithDisk(const std::string& directory,

@@ -16,6 +16,7 @@
 
 #include "edit/write_sector.h"
 #include "platform/keyboard.h"
+#include "recovery/recovery_state.h"
 
 namespace chaos {
 
@@ -24,7 +25,8 @@ struct FileModel {
   dev_t device = 0;
   ino_t inode = 0;
   std::vector<uint8_t> bytes;
-  bool target = false;  // a fixture a session may open as its target
+  bool target = false;   // a fixture a session may open as its target
+  bool records = false;  // recovery records were written into it
 };
 
 struct OracleCounts {
@@ -46,6 +48,9 @@ class WriteOracle {
   // checks of what the user saw, and the picture updated when it was done.
   void OnWrite(const edit::WriteReport& report);
 
+  // One recovery record: written ones change the picture of their file.
+  void OnRecord(const recovery::RecordReport& report);
+
   // Where a report went: the followed file with this identity (or null).
   FileModel* ModelOf(dev_t device, ino_t inode);
 
@@ -59,6 +64,7 @@ class WriteOracle {
   // "unconfirmed", "unmarked", "stray".
   const std::vector<std::string>& Faults() const { return faults_; }
   const OracleCounts& Counts() const { return counts_; }
+  const std::vector<FileModel>& Files() const { return files_; }
 
   void Fault(const std::string& text) { faults_.push_back(text); }
 

@@ -17,6 +17,7 @@
 #include "platform/state_files.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 
@@ -185,6 +186,52 @@ TEST_F(Undo, ATargetReplacedOrGoneIsRefused) {
       EXPECT_EQ(ReadBytes(file), now);
     }
   }
+}
+
+// Every write is journalled before it begins, also one the target then
+// refuses: that record finds its sector as before and needs nothing, even
+// where the target cannot be opened for writing; a write that was made
+// cannot be taken back there, and says so.
+TEST_F(Undo, ATargetThatCannotBeWrittenNeedsNothingForTheWritesItRefused) {
+  if (!testing_support::SandboxAvailable())
+    GTEST_SKIP() << "no Landlock to make an image unwritable";
+  std::string image = dir / "floppy.img";
+  testing_support::MakeFatImage(image, 360);
+  fs::create_directories(journals);
+  ScopedEnv drive("DEXLON_DRIVE_A", image);
+  const std::vector<uint8_t> original = ReadBytes(image);
+  testing_support::RunInChild(
+      [&] {
+        // Only the journals may be written: the image is read-only even for root.
+        ASSERT_TRUE(testing_support::ConfineWrites({journals}, {}));
+        testing_support::ResetProgramState();
+        HeadlessHost h;
+        h.Keys("F3 1 1 F4 y").Pause(5000).Keys("Esc").Pause(5).Check([] {
+          EXPECT_EQ(testing_support::Cells(2, 64, 6), " Read ");
+        });
+        h.Keys("Esc y");
+        testing_support::RunProgram(h, {"A:"});
+        EXPECT_TRUE(h.ScriptDone());
+        ASSERT_EQ(ReadBytes(image), original);
+        UndoRun run = RunUndo();
+        EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
+        EXPECT_TRUE(Has(run.out, "already as before: #1")) << run.out;
+      },
+      false);
+  fs::remove_all(journals);
+  Edit("A:", "F3 2 2 F4 y");
+  const std::vector<uint8_t> edited = ReadBytes(image);
+  ASSERT_NE(edited, original);
+  testing_support::RunInChild(
+      [&] {
+        ASSERT_TRUE(testing_support::ConfineWrites({journals}, {}));
+        UndoRun run = RunUndo();
+        EXPECT_EQ(run.code, journal::UndoIncomplete);
+        EXPECT_TRUE(Has(run.out, "NOT restored: #1")) << run.out;
+        EXPECT_TRUE(Has(run.out, "cannot be opened for writing")) << run.out;
+      },
+      false);
+  EXPECT_EQ(ReadBytes(image), edited);
 }
 
 TEST_F(Undo, ADryRunOnlyReports) {

@@ -1,14 +1,14 @@
-// Keeps a random session's writes inside its own directory. The file
-// selector walks the whole file system and a session types whatever the
-// dice say, so without this a long run could reach any file the tests may
-// write (the tests often run as root). Linux's Landlock confines the process
+// Keeps a process's writes inside chosen directories: random sessions, whose
+// file selector walks the whole file system and whose keys are whatever the
+// dice say (the tests often run as root), and tests that need a target no
+// process may write, root included. Linux's Landlock confines the process
 // that calls it and its children, for good; reading stays free.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace chaos {
+namespace testing_support {
 
 // Allows creating, changing and removing files only beneath the given
 // directories, and writing only to the given existing files besides. False
@@ -19,4 +19,4 @@ bool SandboxAvailable();
 bool ConfineWrites(const std::vector<std::string>& writableDirectories,
                    const std::vector<std::string>& writableFiles);
 
-}  // namespace chaos
+}  // namespace testing_support

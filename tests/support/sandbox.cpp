@@ -1,4 +1,4 @@
-#include "tests/chaos/sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <fcntl.h>
 #include <linux/landlock.h>
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace chaos {
+namespace testing_support {
 namespace {
 
 // The rights to change the file system, by the Landlock ABI that first
@@ -74,4 +74,4 @@ bool ConfineWrites(const std::vector<std::string>& writableDirectories,
   return ok;
 }
 
-}  // namespace chaos
+}  // namespace testing_support

@@ -1,0 +1,32 @@
+#include "tests/chaos/undo_check.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "journal/journal_writer.h"
+#include "journal/undo.h"
+#include "tests/support/fixtures.h"
+
+namespace chaos {
+
+std::string UndoFault(const World& world, const WriteOracle& oracle) {
+  std::error_code ec;
+  std::string journalFile;
+  for (const auto& entry : std::filesystem::directory_iterator(world.journal, ec))
+    if (entry.path().extension() == ".journal") journalFile = entry.path().string();
+  if (journalFile.empty()) return "";
+  journal::ResetJournal();  // closes this run's journal, as the program's end does
+  std::ostringstream out, err;
+  const int code = journal::RunUndo({journalFile}, out, err);
+  if (code != journal::UndoComplete)
+    return "undo: --undo ended with code " + std::to_string(code) + ": " + out.str() + err.str();
+  for (const FileModel& m : oracle.Files()) {
+    if (!m.target || m.records) continue;  // records are no sector writes to take back
+    const std::string name = std::filesystem::path(m.path).filename().string();
+    if (testing_support::ReadBytes(m.path) != testing_support::ReadBytes(world.masters.at(name)))
+      return "undo: after --undo, " + name + " does not hold the bytes it started with";
+  }
+  return "";
+}
+
+}  // namespace chaos
