@@ -1,5 +1,7 @@
 #include "recovery/record_file.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include "platform/dos_errors.h"
@@ -56,11 +58,23 @@ bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
   int64_t sizeBefore = 0;
   if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return false;
   const int64_t offset = static_cast<int64_t>(record) * RecordSize;
+  // What the record covers of the file as it is: an appended record starts
+  // at the last whole one, over a partial record's bytes, and an
+  // overwritten one lies inside. A write cut short puts them back.
+  std::array<uint8_t, RecordSize> old{};
+  uint32_t oldCount = 0;
+  if (offset < sizeBefore) {
+    const auto covered = static_cast<uint32_t>(std::min<int64_t>(RecordSize, sizeBefore - offset));
+    platform::DosReadAt(RecoveryFile, offset, old.data(), covered, oldCount);
+    if (oldCount != covered) return false;  // they could not be kept: nothing is written
+  }
   uint32_t written = 0;
   if (platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok &&
       platform::DosWrite(RecoveryFile, bytes, RecordSize, written) == platform::dos::Ok &&
       written == RecordSize)
     return true;
+  if (oldCount > 0 && platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok)
+    platform::DosWrite(RecoveryFile, old.data(), oldCount, written);
   int64_t sizeNow = 0;
   if (platform::DosFileSize(RecoveryFile, sizeNow) == platform::dos::Ok && sizeNow > sizeBefore)
     platform::DosTruncate(RecoveryFile, sizeBefore);

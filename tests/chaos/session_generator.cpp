@@ -389,10 +389,14 @@ void Recovery(Builder& b, const GeneratorSettings& s) {
       if (d.Percent(30)) b.Pause(d.Between(100, 2500));
     }
   } else {
+    // A range save cannot be stopped, and sectors past the target's end are
+    // saved as zero records: ranges stay within a few thousand sectors.
     b.Key("S-F2");
-    TypeField(b, NumberText(d));
+    int first = d.Percent(20) ? -d.Between(1, 5) : d.Between(0, 40);
+    int last = d.Percent(10) ? d.Between(0, 3000) : first + d.Between(-2, 12);
+    TypeField(b, std::to_string(first));
     EndField(b);
-    TypeField(b, NumberText(d));
+    TypeField(b, d.Percent(10) ? d.Pick({"", "x", "$10", " 7"}) : std::to_string(last));
     EndField(b);
   }
 }

@@ -269,4 +269,33 @@ TEST_F(SaveCommands, AFileSizeLimitStopsTheRangeAndF2WithAnError) {
   EXPECT_EQ(Beeps(run.tones), 6) << "three beeps for each error";
 }
 
+// An appended record starts at the last whole record, over the bytes of a
+// partial one, and an overwritten record lies inside the file: a write cut
+// short by a file-size limit puts back what it covered, so a failed save
+// leaves the file exactly as it was.
+TEST_F(SaveCommands, ARecordCutShortLeavesTheBytesItCoveredAsTheyWere) {
+  std::string target = PatternFile("target.bin", 4 * 512);
+  for (const char* answer : {"A", "O"}) {
+    SCOPED_TRACE(answer);
+    // Append writes record 7 (bytes 3584-4095), overwrite record 0 of a
+    // file whose records begin past the limit's first cut.
+    const bool append = answer[0] == 'A';
+    const std::string name = append ? "tail.rec" : "middle.rec";
+    std::vector<uint8_t> old(append ? 7 * 512 + 333 : 3 * 512, 0x5C);
+    for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 13 + 1);
+    BytesFile(name, old);
+    testing_support::ResetProgramState();
+    platform::HeadlessHost h;
+    h.Key("F1").Pause(5).Type(name).Key("Enter").Pause(5).Type(answer).Key("F2").Pause(5);
+    h.Check([] { EXPECT_TRUE(Shows(12, "Error writing to Save file")); }).Pause(MessageTime);
+    {
+      // Append: the limit cuts record 7 in two. Overwrite: none may be written.
+      recovery_tests::ScopedFileSizeLimit limit(append ? 4000 : 100);
+      testing_support::RunProgram(h, {target});
+    }
+    EXPECT_TRUE(h.ScriptDone());
+    EXPECT_EQ(ReadBytes(dir / name), old);
+  }
+}
+
 }  // namespace
