@@ -86,6 +86,9 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
 
   WriteOracle oracle;
   for (const FixtureFile& f : world.targets) oracle.Follow(f.path, true);
+  // The program's copy is a file a session may open as a target too; a
+  // saved customization replaces it with a new file.
+  if (!world.executableCopy.empty()) oracle.Follow(world.executableCopy, false, true);
   for (const auto& [letter, path] : world.drives) oracle.MapDrive(letter, path);
   oracle.SetSessionKeys(SessionKeys(spec.session));
 
@@ -100,9 +103,7 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
   if (!fault.empty()) oracle.Fault(fault);
   if (run.scriptEnded && !host.ScriptDone())
     oracle.Fault("hang: the program stopped taking input before the session's end");
-  std::vector<std::string> ignored = {"printer.prn"};
-  if (!world.executableCopy.empty()) ignored.push_back("dexlon");
-  oracle.CompareWithDisk(world.workDir, ignored);
+  oracle.CompareWithDisk(world.workDir, {"dexlon"});
   if (oracle.Faults().empty()) {
     std::string undo = UndoFault(world, oracle);
     if (!undo.empty()) oracle.Fault(undo);
@@ -185,12 +186,14 @@ SessionSpec SpecFromSeed(uint64_t seed, int families) {
   // A quarter of the sessions run where files may not grow past a limit
   // that cuts a sector in two.
   spec.needsSandbox = settings.fileSelector;
-  spec.limitFileSizes = Dice(seed ^ 0x5EED'F11E'0000'0000ull).Percent(25);
+  Dice world(seed ^ 0x5EED'F11E'0000'0000ull);
+  spec.limitFileSizes = world.Percent(25);
+  spec.printer = static_cast<int>(world.Below(PrinterChoices));
   return spec;
 }
 
 Verdict RunSession(const SessionSpec& spec, bool quiet) {
-  World world = MakeWorld(spec.limitFileSizes);
+  World world = MakeWorld(spec.limitFileSizes, spec.printer);
   Verdict v;
   v.keys = SessionKeys(spec.session).size();
   int pipeFds[2];

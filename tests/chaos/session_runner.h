@@ -17,6 +17,7 @@ struct SessionSpec {
   std::vector<std::string> args;
   Session session;
   bool limitFileSizes = false;
+  int printer = 0;  // which printer (MakeWorld)
   // The session walks the file selector: it runs only where the sandbox holds.
   bool needsSandbox = false;
 };

@@ -1,5 +1,7 @@
 #include "tests/chaos/undo_check.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -18,7 +20,16 @@ std::string UndoFault(const World& world, const WriteOracle& oracle) {
   journal::ResetJournal();  // closes this run's journal, as the program's end does
   std::ostringstream out, err;
   const int code = journal::RunUndo({journalFile}, out, err);
-  if (code != journal::UndoComplete)
+  // A recovery record written into a target, or a saved customization that
+  // replaced the program's copy, changes what the undo then leaves alone,
+  // rightly: only then may it end incomplete.
+  bool changedOtherwise = false;
+  for (const FileModel& m : oracle.Files()) {
+    struct stat st {};
+    const bool replaced = stat(m.path.c_str(), &st) != 0 || st.st_ino != m.inode;
+    changedOtherwise = changedOtherwise || m.records || (m.replaceable && replaced);
+  }
+  if (code != journal::UndoComplete && !(code == journal::UndoIncomplete && changedOtherwise))
     return "undo: --undo ended with code " + std::to_string(code) + ": " + out.str() + err.str();
   for (const FileModel& m : oracle.Files()) {
     if (!m.target || m.records) continue;  // records are no sector writes to take back

@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 
 // The limit cuts sector 7 (bytes 3584-4095) of every file in two.
 constexpr uint64_t FileSizeLimit = 4000;
+// Every session is limited: a range save of millions of sectors (the program
+// saves sectors past the target's end as zero records, without a way to
+// stop) must not fill the machine's memory or disk.
+constexpr uint64_t SafetyFileSizeLimit = 64ull << 20;
 
 // Sizes: odd.bin ends inside its eighth sector, below the limit; limit.bin
 // reaches past it.
@@ -76,7 +80,7 @@ bool ExecutableCopyAvailable() {
   return fs::exists(MasterDirectory() + "/dexlon");
 }
 
-World MakeWorld(bool limitFileSizes) {
+World MakeWorld(bool limitFileSizes, int printer) {
   const std::string& master = MasterDirectory();
   World w;
   w.root = MakeDirectory("dxc-XXXXXX");
@@ -97,7 +101,11 @@ World MakeWorld(bool limitFileSizes) {
   w.drives['A'] = w.workDir + "/floppy.img";
   w.drives['B'] = w.readOnlyDir + "/ro.img";
   w.drives['F'] = "/dev/full";
-  w.printer = w.workDir + "/printer.prn";
+  // A device, a command that takes everything, a full device, a command
+  // that fails at once.
+  static const char* const printers[PrinterChoices] = {"/dev/null", "|cat >/dev/null", "/dev/full",
+                                                       "|exit 3"};
+  w.printer = printers[printer % PrinterChoices];
   w.journal = w.workDir + "/journal";
   if (fs::exists(master + "/dexlon")) {
     // A link is enough: saving writes a new file and renames it over.
@@ -105,7 +113,7 @@ World MakeWorld(bool limitFileSizes) {
     if (link((master + "/dexlon").c_str(), w.executableCopy.c_str()) != 0)
       Copy(master + "/dexlon", w.executableCopy);
   }
-  if (limitFileSizes) w.fileSizeLimit = FileSizeLimit;
+  w.fileSizeLimit = limitFileSizes ? FileSizeLimit : SafetyFileSizeLimit;
   return w;
 }
 

@@ -1,8 +1,9 @@
 // The world a random session runs in: its own directory with copies of the
 // fixtures (a file of odd size, an empty file, a file that reaches past a
 // file-size limit, a FAT image mapped as drive A:, a read-only image as a
-// file and as drive B:, /dev/full as drive F:), the printer, the journal
-// and a copy of the program for the customization screen, all inside it.
+// file and as drive B:, /dev/full as drive F:), the journal and a copy of
+// the program for the customization screen, all inside it; a printer that
+// takes everything, or one that fails.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct World {
   std::string printer;
   std::string journal;
   std::string executableCopy;  // empty when the program's executable is unknown
-  // The largest file the session may write (RLIMIT_FSIZE), when limited.
+  // The largest file the session may write (RLIMIT_FSIZE).
   std::optional<uint64_t> fileSizeLimit;
 };
 
@@ -43,7 +44,10 @@ bool ExecutableCopyAvailable();
 // Makes the session's directory and its copies. `limitFileSizes`: the
 // session runs under a file-size limit that cuts through a sector of the
 // limited file and of the drive image.
-World MakeWorld(bool limitFileSizes);
+// `printer` picks DEXLON_PRINTER (PrinterChoices): none of them is a file
+// in the session's directory, where a session could open it as a target.
+World MakeWorld(bool limitFileSizes, int printer);
+constexpr int PrinterChoices = 4;
 
 // In the session's process: the settings (drives, printer, journal,
 // DEXLON), the file-size limit, the working directory, and the sandbox.

@@ -52,7 +52,7 @@ void InstallOracle(WriteOracle* oracle) {
   recovery::Recovery.Observer = oracle ? ObserveRecord : nullptr;
 }
 
-void WriteOracle::Follow(const std::string& path, bool target) {
+void WriteOracle::Follow(const std::string& path, bool target, bool replaceable) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return;
   FileModel m;
@@ -61,6 +61,7 @@ void WriteOracle::Follow(const std::string& path, bool target) {
   m.inode = st.st_ino;
   m.bytes = testing_support::ReadBytes(path);
   m.target = target;
+  m.replaceable = replaceable;
   files_.push_back(std::move(m));
 }
 
@@ -191,6 +192,14 @@ void WriteOracle::OnRecord(const recovery::RecordReport& report) {
 void WriteOracle::CompareWithDisk(const std::string& directory,
                                   const std::vector<std::string>& ignored) {
   for (const FileModel& m : files_) {
+    struct stat st {};
+    const bool same =
+        stat(m.path.c_str(), &st) == 0 && st.st_dev == m.device && st.st_ino == m.inode;
+    if (!same && m.replaceable) continue;
+    if (!same) {
+      Fault("mismatch: " + BaseName(m.path) + " is no longer the file it was");
+      continue;
+    }
     std::vector<uint8_t> disk = testing_support::ReadBytes(m.path);
     if (disk.size() != m.bytes.size()) {
       Fault("mismatch: " + BaseName(m.path) + " is " + std::to_string(disk.size()) +

@@ -27,6 +27,9 @@ struct FileModel {
   std::vector<uint8_t> bytes;
   bool target = false;   // a fixture a session may open as its target
   bool records = false;  // recovery records were written into it
+  // Renaming another file over it is allowed (the program's own copy, which
+  // saving the customization replaces): then only the old file was followed.
+  bool replaceable = false;
 };
 
 struct OracleCounts {
@@ -38,7 +41,7 @@ class WriteOracle {
  public:
   // Follows this file from its present bytes. Files the program creates
   // (recovery files) are followed from their first report, as empty then.
-  void Follow(const std::string& path, bool target);
+  void Follow(const std::string& path, bool target, bool replaceable = false);
   // Drive letter to the path it is mapped to.
   void MapDrive(char letter, const std::string& path);
   // The keys of the session in the order the program takes them.
