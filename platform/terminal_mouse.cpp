@@ -36,6 +36,11 @@ MouseUpdates TranslateMouseEvent(uint16_t buttonsBefore, unsigned long bstate, i
     if (bstate & b.released) released |= b.pc;
     if (bstate & b.clicked) clicked |= b.pc;
   }
+  // A click of a button the driver holds down (its press was seen before)
+  // is that button's release, and counts anywhere as a release does.
+  const uint16_t heldAndClicked = clicked & buttonsBefore;
+  released |= heldAndClicked;
+  clicked &= static_cast<uint16_t>(~heldAndClicked);
   // A press beside the screen is no click on it; a release counts anywhere,
   // so a button never stays down in the driver.
   if (!inside) pressed = clicked = 0;

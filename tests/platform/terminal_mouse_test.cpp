@@ -50,6 +50,13 @@ TEST(TerminalMouse, ReportsBecomeDriverStates) {
       {"click with the other held", 2, BUTTON1_CLICKED, 1, 1, 0, 0,
        "buttons 3 at 1,1, then buttons 2 at 1,1"},
       {"click beside the screen", 0, BUTTON1_CLICKED, 0, 0, 2, 10, "nothing"},
+      // A click of a button already down (its press was reported before)
+      // lets go of it, also beside the screen: it never stays down.
+      {"click of the held button", 1, BUTTON1_CLICKED, 5, 5, 0, 0, "buttons 0 at 5,5"},
+      {"click of the held button beside the screen", 1, BUTTON1_CLICKED, 30, 95, 2, 10,
+       "buttons 0 at 24,79"},
+      {"click of both, one held", 2, BUTTON1_CLICKED | BUTTON3_CLICKED, 1, 1, 0, 0,
+       "buttons 1 at 1,1, then buttons 0 at 1,1"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(Show(platform::TranslateMouseEvent(r.before, r.bstate, r.y, r.x, r.top, r.left)),
