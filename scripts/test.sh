@@ -4,7 +4,10 @@
 # UndefinedBehaviorSanitizer and once in a Release build (-O3 warns of what
 # -O2 does not); the unit and screen tests once more with char unsigned (a
 # byte editor must not care which way char leans) and, where clang++ is
-# installed, built by clang++. Warnings are errors in every one of them.
+# installed, built by clang++, with the fuzz targets (libFuzzer) run for a
+# few seconds each. Warnings are errors in every one of them. The random
+# sessions of tests/chaos/ run in every build; scripts/chaos.sh and
+# scripts/fuzz.sh run them and the fuzz targets longer.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +22,8 @@ clang=false
 if command -v clang++ >/dev/null; then
   clang=true
   scripts/setup.sh build-clang $strict -DCMAKE_CXX_COMPILER=clang++
+  scripts/setup.sh build-fuzz $strict -DCMAKE_CXX_COMPILER=clang++ -DDEXLON_FUZZ=ON \
+    -DBUILD_TESTING=OFF
 fi
 
 status=0
@@ -34,7 +39,9 @@ ctest --test-dir build-unsigned-char --output-on-failure -j "$jobs" -LE terminal
 if $clang; then
   echo "== unit and screen tests (clang++)"
   ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
+  echo "== fuzz targets (libFuzzer + AddressSanitizer + UndefinedBehaviorSanitizer, bounded)"
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
 else
-  echo "== clang++ is not installed: its build is skipped"
+  echo "== clang++ is not installed: its build and the fuzz targets are skipped"
 fi
 exit $status

@@ -4,8 +4,8 @@
 # work corpus (a copy in the build tree, kept between runs) growing; a crash
 # leaves its input in the work corpus' directory and fails the test.
 set -euo pipefail
-fuzzer=$1 seeds=$2 work=$3 seconds=$4
-mkdir -p "$work"
+mkdir -p "$3"
+fuzzer=$(realpath "$1") seeds=$(realpath "$2") work=$(realpath "$3") seconds=$4
 cp -n "$seeds"/* "$work"/ 2>/dev/null || true
 cd "$(dirname "$work")"
 # The seeds alone first: each must pass as it is.
