@@ -10,6 +10,7 @@
 //   DEXLON_CHAOS_FIRST_SEED=N   where the seeds start
 //   DEXLON_CHAOS_FAMILIES=N     commands per session
 //   DEXLON_CHAOS_SHRINK_RUNS=N  sessions run at most to shorten a failure
+//   DEXLON_CHAOS_PRINT=1        with DEXLON_CHAOS_SEED: print its steps too
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,7 +88,9 @@ TEST_P(RandomSessions, EveryFileHoldsExactlyWhatTheReportedWritesMake) {
   Tally tally;
   if (auto seed = Setting("DEXLON_CHAOS_SEED")) {
     if (batch != 0 || getenv("DEXLON_CHAOS_REPLAY")) GTEST_SKIP() << "one seed is replayed";
-    RunAndJudge(SpecFromSeed(*seed, Families()), tally);
+    const SessionSpec spec = SpecFromSeed(*seed, Families());
+    if (getenv("DEXLON_CHAOS_PRINT")) std::printf("%s\n", SessionText(spec.session).c_str());
+    RunAndJudge(spec, tally);
     std::printf("chaos seed %llu: %s\n", static_cast<unsigned long long>(*seed),
                 tally.Text().c_str());
     return;

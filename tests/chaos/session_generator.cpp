@@ -248,26 +248,27 @@ void EditSector(Builder& b) {
       b.Key(d.Pick({"Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "C-Left",
                     "C-Right", "C-Home", "C-End", "BS", "Enter", "S-Tab"}));
     } else if (r < 90) {
-      b.Click(d.Between(3, 24), d.Between(1, 80));
+      b.Click(d.Between(3, 24), d.Between(4, 80));  // on the dump: the cursor goes there
     } else if (r < 93) {
       b.Key("F10");
       if (d.Percent(40)) b.Key("Down");
       b.Key(d.Pick({"Esc", "Enter", "F10", "a"}));
     } else {
-      b.Key(d.Pick({"F1", "F2", "F6", "F7", "F8", "F9", "Ins", "Del", "C-r", "Esc"}));
+      // Keys edit mode has no use for (Esc and F3 end it: that is the end's choice).
+      b.Key(d.Pick({"F1", "F2", "F6", "F7", "F8", "F9", "Ins", "Del", "C-r", "S-F4"}));
     }
   }
   int end = static_cast<int>(d.Below(100));
-  if (end < 55) {
+  if (end < 70) {
     if (d.Percent(85))
       b.Key("F4");
     else
       b.Click(25, d.Between(45, 67));
     YesNo(b, 60);
     if (d.Percent(30)) b.Key(d.Pick({"F3", "Esc"}));
-  } else if (end < 80) {
+  } else if (end < 88) {
     b.Key(d.Pick({"F3", "Esc"}));
-  } else if (end < 85) {
+  } else if (end < 92) {
     b.Click(25, d.Between(21, 27));  // F3 in both key bars (F4 and F5 follow in read mode's)
   }                                  // otherwise still editing: what follows lands in edit mode
 }
@@ -537,7 +538,7 @@ bool Always(const GeneratorSettings&) {
 
 const Family Families[] = {
     {18, [](Builder& b, const GeneratorSettings&) { Navigate(b); }, Always},
-    {18, [](Builder& b, const GeneratorSettings&) { EditSector(b); }, Always},
+    {28, [](Builder& b, const GeneratorSettings&) { EditSector(b); }, Always},
     {6, [](Builder& b, const GeneratorSettings&) { Seek(b); }, Always},
     {5, [](Builder& b, const GeneratorSettings&) { FindHex(b); }, Always},
     {8, [](Builder& b, const GeneratorSettings&) { FindAndReplace(b); }, Always},

@@ -94,6 +94,7 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
 
   platform::HeadlessHost host;
   ScriptSession(host, spec.session, [&] { Tamper(world); });
+  host.OnPresent([&] { oracle.FollowReplacements(); });
   testing_support::RunOptions options;
   options.beforeStart = [&] { InstallOracle(&oracle); };
   testing_support::RunResult run = testing_support::RunProgram(host, spec.args, options);

@@ -65,6 +65,17 @@ void WriteOracle::Follow(const std::string& path, bool target, bool replaceable)
   files_.push_back(std::move(m));
 }
 
+void WriteOracle::FollowReplacements() {
+  std::vector<std::string> replaced;
+  for (const FileModel& m : files_) {
+    if (!m.replaceable) continue;
+    struct stat st {};
+    if (stat(m.path.c_str(), &st) == 0 && !ModelOf(st.st_dev, st.st_ino))
+      replaced.push_back(m.path);
+  }
+  for (const std::string& path : replaced) Follow(path, false, true);
+}
+
 void WriteOracle::MapDrive(char letter, const std::string& path) {
   drives_[letter] = path;
 }

@@ -42,6 +42,10 @@ class WriteOracle {
   // Follows this file from its present bytes. Files the program creates
   // (recovery files) are followed from their first report, as empty then.
   void Follow(const std::string& path, bool target, bool replaceable = false);
+  // A replaceable file that was replaced since is followed anew, from the
+  // bytes it holds now. Called whenever the program waits for input: a
+  // saved customization is done by then, and no write has met the new file.
+  void FollowReplacements();
   // Drive letter to the path it is mapped to.
   void MapDrive(char letter, const std::string& path);
   // The keys of the session in the order the program takes them.
