@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: unit, screen, terminal, manual page
 # and install tests, once in a plain build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer and once in a Release build (-O3 warns of what
-# -O2 does not); the unit and screen tests once more with char unsigned (a
-# byte editor must not care which way char leans) and, where clang++ is
-# installed, built by clang++, with the fuzz targets (libFuzzer) run for a
-# few seconds each. Warnings are errors in every one of them. The random
-# sessions of tests/chaos/ run in every build; scripts/chaos.sh and
-# scripts/fuzz.sh run them and the fuzz targets longer.
+# UndefinedBehaviorSanitizer and once in a Release build with char unsigned
+# (-O3 warns of what -O2 does not, and a byte editor must not care which way
+# char leans); the unit and screen tests once more built by clang++, where it
+# is installed, with the fuzz targets (libFuzzer) run for a few seconds
+# each. Warnings are errors in every one of them. The random sessions of
+# tests/chaos/ run in every build; scripts/chaos.sh and scripts/fuzz.sh run
+# them and the fuzz targets longer.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +16,7 @@ strict=-DDEXLON_WERROR=ON
 
 scripts/setup.sh build $strict
 scripts/setup.sh build-sanitize $strict -DDEXLON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-scripts/setup.sh build-release $strict -DCMAKE_BUILD_TYPE=Release
-scripts/setup.sh build-unsigned-char $strict -DDEXLON_CHAR_SIGN=unsigned
+scripts/setup.sh build-release $strict -DCMAKE_BUILD_TYPE=Release -DDEXLON_CHAR_SIGN=unsigned
 clang=false
 if command -v clang++ >/dev/null; then
   clang=true
@@ -32,10 +31,8 @@ ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
-echo "== tests (Release)"
+echo "== tests (Release, char unsigned)"
 ctest --test-dir build-release --output-on-failure -j "$jobs" || status=1
-echo "== unit and screen tests (char unsigned)"
-ctest --test-dir build-unsigned-char --output-on-failure -j "$jobs" -LE terminal || status=1
 if $clang; then
   echo "== unit and screen tests (clang++)"
   ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
