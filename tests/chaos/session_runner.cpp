@@ -90,6 +90,7 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
   // saved customization replaces it with a new file.
   if (!world.executableCopy.empty()) oracle.Follow(world.executableCopy, false, true);
   for (const auto& [letter, path] : world.drives) oracle.MapDrive(letter, path);
+  oracle.IgnoreBeneath(world.outputDir);
   oracle.SetSessionKeys(SessionKeys(spec.session));
 
   platform::HeadlessHost host;

@@ -103,8 +103,10 @@ World MakeWorld(bool limitFileSizes, int printer) {
   w.drives['F'] = "/dev/full";
   // A device, a command that takes everything, a full device, a command
   // that fails at once.
-  static const char* const printers[PrinterChoices] = {"/dev/null", "|cat >/dev/null", "/dev/full",
-                                                       "|exit 3"};
+  w.outputDir = w.root + "/out";
+  fs::create_directory(w.outputDir);
+  const std::string printers[PrinterChoices] = {w.outputDir + "/printer.prn", "/dev/null",
+                                                "|cat >/dev/null", "/dev/full", "|exit 3"};
   w.printer = printers[printer % PrinterChoices];
   w.journal = w.workDir + "/journal";
   if (fs::exists(master + "/dexlon")) {
@@ -139,7 +141,8 @@ bool EnterWorld(const World& world) {
     rlimit limit{*world.fileSizeLimit, *world.fileSizeLimit};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  return testing_support::ConfineWrites({world.workDir}, {"/dev/full", "/dev/null"});
+  return testing_support::ConfineWrites({world.workDir, world.outputDir},
+                                        {"/dev/full", "/dev/null"});
 }
 
 void RemoveWorld(const World& world) {

@@ -2,8 +2,8 @@
 // fixtures (a file of odd size, an empty file, a file that reaches past a
 // file-size limit, a FAT image mapped as drive A:, a read-only image as a
 // file and as drive B:, /dev/full as drive F:), the journal and a copy of
-// the program for the customization screen, all inside it; a printer that
-// takes everything, or one that fails.
+// the program for the customization screen, all inside it; a printer: a
+// file, one that takes everything, or one that fails.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ struct World {
   std::map<std::string, std::string> masters;  // a target's file name to its first bytes' copy
   std::map<char, std::string> drives;          // letter to path
   std::string printer;
+  std::string outputDir;  // root/out: the printer's file, when it prints to one
   std::string journal;
   std::string executableCopy;  // empty when the program's executable is unknown
   // The largest file the session may write (RLIMIT_FSIZE).
@@ -44,10 +45,10 @@ bool ExecutableCopyAvailable();
 // Makes the session's directory and its copies. `limitFileSizes`: the
 // session runs under a file-size limit that cuts through a sector of the
 // limited file and of the drive image.
-// `printer` picks DEXLON_PRINTER (PrinterChoices): none of them is a file
-// in the session's directory, where a session could open it as a target.
+// `printer` picks DEXLON_PRINTER (PrinterChoices); a file for it lies in
+// a directory of its own (outputDir), which the oracle does not follow.
 World MakeWorld(bool limitFileSizes, int printer);
-constexpr int PrinterChoices = 4;
+constexpr int PrinterChoices = 5;
 
 // In the session's process: the settings (drives, printer, journal,
 // DEXLON), the file-size limit, the working directory, and the sandbox.

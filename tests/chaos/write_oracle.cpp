@@ -156,6 +156,9 @@ void WriteOracle::OnWrite(const edit::WriteReport& report) {
   if (report.outcome != edit::WriteOutcome::Written) return;
   std::string where;
   FileModel* model = ModelOfReport(report, where);
+  if (!model && !ignoredDirectory_.empty() &&
+      PathOfDescriptor(sectors::TargetFile).rfind(ignoredDirectory_ + "/", 0) == 0)
+    return;
   if (!model) {
     Fault("stray: a write of sector " + std::to_string(report.sector) + " to " + where +
           " was reported done; no fixture of the session is there");

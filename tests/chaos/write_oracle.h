@@ -46,6 +46,9 @@ class WriteOracle {
   // bytes it holds now. Called whenever the program waits for input: a
   // saved customization is done by then, and no write has met the new file.
   void FollowReplacements();
+  // Writes to files beneath this directory are not judged: outputs such as
+  // the printer's file, which the program appends to unseen.
+  void IgnoreBeneath(const std::string& directory) { ignoredDirectory_ = directory; }
   // Drive letter to the path it is mapped to.
   void MapDrive(char letter, const std::string& path);
   // The keys of the session in the order the program takes them.
@@ -82,6 +85,7 @@ class WriteOracle {
   void CheckShown(const edit::WriteReport& report, const FileModel& model);
 
   std::vector<FileModel> files_;
+  std::string ignoredDirectory_;
   std::map<char, std::string> drives_;
   std::vector<platform::KeyPress> keys_;
   std::vector<std::string> faults_;
