@@ -121,8 +121,7 @@ uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
   off_t size = OpenFileSize(entry->fd);
   if (size < 0) return DiskErrorFromErrno(errno);
   if (SectorOffset(sector) + SectorSize > size) return diskerror::SectorNotFound;
-  size_t written = 0;
-  int error = WriteFully(entry->fd, buffer, SectorSize, SectorOffset(sector), written);
+  int error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, SectorOffset(sector));
   if (error != 0) return DiskErrorFromErrno(error);
   // The sector must be on the medium before the write is reported done.
   if (fdatasync(entry->fd) != 0 && errno != EINVAL) return DiskErrorFromErrno(errno);

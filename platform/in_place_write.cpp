@@ -55,8 +55,7 @@ std::string WriteFaultText(WriteFault fault) {
 WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count) {
   if (handle < 0 || position < 0) return WriteFault::DeviceError;
   IgnoreWriteKillingSignals();
-  size_t written = 0;
-  int error = WriteFully(handle, bytes, count, static_cast<off_t>(position), written);
+  int error = WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position));
   if (error != 0) return WriteFaultFromErrno(error);
   // A loop device over a full file system takes the pwrite and fails the
   // flush with EIO: only the flush tells whether the bytes are on the medium.

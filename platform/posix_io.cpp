@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 int ReadFully(int fd, void* buffer, size_t count, off_t offset, size_t& got) {
@@ -39,6 +42,20 @@ int WriteFully(int fd, const void* buffer, size_t count, off_t offset, size_t& w
     written += static_cast<size_t>(n);
   }
   return 0;
+}
+
+int WriteFullyOrPutBack(int fd, const void* buffer, size_t count, off_t offset) {
+  std::vector<char> old(count);
+  size_t got = 0;
+  const bool kept = ReadFully(fd, old.data(), count, offset, got) == 0;
+  size_t written = 0;
+  int error = WriteFully(fd, buffer, count, offset, written);
+  if (error != 0 && written > 0 && kept) {
+    // Only what was written, and only what was there: never past the old end.
+    size_t putBack = 0;
+    WriteFully(fd, old.data(), std::min(written, got), offset, putBack);
+  }
+  return error;
 }
 
 bool WritePermitted(const std::string& path, const struct stat& status) {

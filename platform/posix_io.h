@@ -20,6 +20,12 @@ int ReadFully(int fd, void* buffer, size_t count, off_t offset, size_t& got);
 // or the errno that stopped it; a device that accepts nothing more gives ENOSPC.
 int WriteFully(int fd, const void* buffer, size_t count, off_t offset, size_t& written);
 
+// WriteFully at `offset` >= 0 that leaves the bytes there as they were when
+// it fails part of the way (a file-size limit cutting the range, a device
+// that fills up): what it had written is put back from a copy read first.
+// A sector is then never left half old and half new by a failed write.
+int WriteFullyOrPutBack(int fd, const void* buffer, size_t count, off_t offset);
+
 // A file that has no write permission bit is read-only for everybody, root
 // included, as a DOS read-only file is; so is one access() says we may not write.
 bool WritePermitted(const std::string& path, const struct stat& status);

@@ -5,8 +5,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/drives.h"
+#include "platform/posix_io.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -63,6 +67,40 @@ TEST(InPlaceWrite, ADescriptorForReadingOnlyIsWriteProtected) {
   close(fd);
   EXPECT_EQ(platform::WriteInPlace(platform::NoFile, 0, &byte, 1), WriteFault::DeviceError);
   EXPECT_EQ(testing_support::ReadBytes(path)[0], testing_support::PatternByte(0));
+}
+
+// A file-size limit that cuts a sector in two lets the first part of a
+// write through and refuses the rest: the write fails, and the part that
+// went through is put back, in a file and in a drive's image alike. A
+// sector is never left half old, half new.
+TEST(InPlaceWrite, AWriteCutShortLeavesTheSectorAsItWas) {
+  TempDir dir;
+  const std::string path = dir / "cut.img";
+  testing_support::WritePatternFile(path, 16 * 512);
+  const std::vector<uint8_t> before = testing_support::ReadBytes(path);
+  const std::vector<uint8_t> sector(512, 0xA5);
+  platform::IgnoreWriteKillingSignals();
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 7 * 512 + 416;  // inside sector 7
+  setenv("DEXLON_DRIVE_A", path.c_str(), 1);
+  int fd = open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const WriteFault fileFault = platform::WriteInPlace(fd, 7 * 512, sector.data(), 512);
+  const uint16_t driveError = platform::AbsoluteDiskWrite(0, 7, sector.data());
+  const WriteFault below = platform::WriteInPlace(fd, 6 * 512, sector.data(), 512);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  platform::CloseDrives();
+  unsetenv("DEXLON_DRIVE_A");
+  close(fd);
+  EXPECT_EQ(fileFault, WriteFault::FileTooLarge);
+  EXPECT_NE(driveError, 0);
+  EXPECT_EQ(below, WriteFault::None) << "a sector below the limit is written";
+  std::vector<uint8_t> expected = before;
+  std::fill(expected.begin() + 6 * 512, expected.begin() + 7 * 512, 0xA5);
+  EXPECT_EQ(testing_support::ReadBytes(path), expected);
 }
 
 }  // namespace
