@@ -41,6 +41,16 @@ bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& recor
   return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
 }
 
+// The journal is what takes the writes back: a sector written into it
+// (opened as a target, say from the file selector) would make it unreadable
+// and every write of the run lost to --undo.
+bool IsThisRunsJournal(const platform::FileSignature& target) {
+  platform::FileSignature journal;
+  return journal::Journal.File != platform::NoFile &&
+         platform::SignatureOfHandle(journal::Journal.File, journal) &&
+         journal.device == target.device && journal.inode == target.inode;
+}
+
 }  // namespace
 
 std::string JournalTheWrite(int64_t position, uint32_t count) {
@@ -51,6 +61,7 @@ std::string JournalTheWrite(int64_t position, uint32_t count) {
   record.offset = position;
   record.after.assign(sectors::SectorBuffer.begin(), sectors::SectorBuffer.begin() + count);
   if (!ReadTargetNow(position, count, record)) return JournalCause("Disk read error");
+  if (IsThisRunsJournal(record.signature)) return "The file is this run's write journal";
   platform::WriteFault fault = journal::RecordWrite(record);
   if (fault == platform::WriteFault::None) return "";
   return JournalCause(platform::WriteFaultText(fault));

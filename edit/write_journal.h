@@ -11,7 +11,8 @@ namespace edit {
 // Reads the target's present bytes at `position` and has the journal record
 // them with SectorBuffer's first `count` bytes, flushed. Returns the cause
 // in words when that failed (then nothing may be written), else empty; also
-// empty, reading nothing, when DEXLON_JOURNAL is off.
+// empty, reading nothing, when DEXLON_JOURNAL is off. The run's journal
+// itself, opened as a target, is never written.
 std::string JournalTheWrite(int64_t position, uint32_t count);
 
 }  // namespace edit

@@ -234,6 +234,33 @@ TEST_F(Undo, ATargetThatCannotBeWrittenNeedsNothingForTheWritesItRefused) {
   EXPECT_EQ(ReadBytes(image), edited);
 }
 
+// The journal, opened as a target (the file selector reaches it), is never
+// written: the write is refused and every write of the run can still be
+// taken back.
+TEST_F(Undo, TheRunsOwnJournalIsNeverWrittenAsATarget) {
+  std::string file = PatternFile("first.bin", 1024);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  testing_support::ResetProgramState();
+  HeadlessHost h;
+  // F5, and the journal chosen in the file selector by its mask.
+  h.Keys("F3 1 1 F4 y").Pause(5).Check([&] { ASSERT_EQ(Journals().size(), 1u); });
+  h.Key("F5").Type(journals + "/*.journal").Keys("Enter").Pause(5);
+  h.Keys("Down Enter").Pause(5).Keys("Down Enter").Pause(5);  // into the directory, its journal
+  h.Check(
+      [] { EXPECT_EQ(testing_support::Cells(2, 64, 6), " Read ") << HeadlessHost::ScreenText(); });
+  h.Keys("F3 2 2 F4 y").Pause(5).Check([] {
+    EXPECT_TRUE(HeadlessHost::ScreenText().find(
+                    "NOT written: The file is this run's write journal!") != std::string::npos)
+        << HeadlessHost::ScreenText();
+  });
+  h.Pause(5000).Keys("Esc Esc y");
+  testing_support::RunProgram(h, {file});
+  EXPECT_TRUE(h.ScriptDone());
+  UndoRun run = RunUndo();
+  EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
+  EXPECT_EQ(ReadBytes(file), original);
+}
+
 TEST_F(Undo, ADryRunOnlyReports) {
   std::string file = PatternFile("dry.bin", 1024);
   // Sector 0 twice: the dry run must see it as the newer write's undo leaves it.
