@@ -209,14 +209,20 @@ void HeadlessHost::PollInput() {
     return;
   }
   if (!script_.empty() && script_.front().kind == Step::CheckStep) {
-    if (++idlePolls_ > MaxIdlePolls) throw ScriptEnded{};
+    CountIdlePoll();
     return;
   }
   if (DeliverDue()) {
     idlePolls_ = 0;
     return;
   }
-  if (++idlePolls_ > MaxIdlePolls) throw ScriptEnded{};
+  CountIdlePoll();
+}
+
+void HeadlessHost::CountIdlePoll() {
+  if (++idlePolls_ <= MaxIdlePolls) return;
+  endedSpinning_ = true;
+  throw ScriptEnded{};
 }
 
 uint32_t HeadlessHost::MillisecondsSinceMidnight() {

@@ -65,6 +65,9 @@ class HeadlessHost : public Host {
   void ClearTones() { tones_.clear(); }
   bool ScriptDone() const { return script_.empty() && heldKeys_.keys.empty(); }
   int Presents() const { return presents_; }
+  // The run ended because the program kept looking for input without ever
+  // waiting for it: a program spinning, never idle.
+  bool EndedSpinning() const { return endedSpinning_; }
   bool Left() const { return left_; }
 
   // Host.
@@ -91,6 +94,8 @@ class HeadlessHost : public Host {
   // Delivers the next event if one is due now; true when one was.
   bool DeliverDue();
   void Advance(uint64_t milliseconds);
+  // One more look for input that found none; too many end the run.
+  void CountIdlePoll();
 
   std::deque<Step> script_;
   HeldKeys heldKeys_;  // scripted keys that found the queue full
@@ -105,6 +110,7 @@ class HeadlessHost : public Host {
   int presents_ = 0;
   bool mouseAvailable_ = true;
   bool left_ = false;
+  bool endedSpinning_ = false;
 };
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // below run more, replay one, or run for a chosen time
 // (scripts/chaos.sh):
 //   DEXLON_CHAOS_SEED=N         only the session of seed N
-//   DEXLON_CHAOS_REPLAY='...'   these steps (as a failure prints them), with
-//                               the arguments of DEXLON_CHAOS_SEED
+//   DEXLON_CHAOS_REPLAY='...'   with DEXLON_CHAOS_SEED: these steps (as a
+//                               failure prints them) in place of the seed's
 //   DEXLON_CHAOS_SESSIONS=N     sessions per batch (four batches)
 //   DEXLON_CHAOS_MINUTES=M      each batch runs for M minutes instead
 //   DEXLON_CHAOS_FIRST_SEED=N   where the seeds start
@@ -87,8 +87,13 @@ TEST_P(RandomSessions, EveryFileHoldsExactlyWhatTheReportedWritesMake) {
   const int batch = GetParam();
   Tally tally;
   if (auto seed = Setting("DEXLON_CHAOS_SEED")) {
-    if (batch != 0 || getenv("DEXLON_CHAOS_REPLAY")) GTEST_SKIP() << "one seed is replayed";
-    const SessionSpec spec = SpecFromSeed(*seed, Families());
+    if (batch != 0) GTEST_SKIP() << "one seed is replayed";
+    SessionSpec spec = SpecFromSeed(*seed, Families());
+    if (const char* text = getenv("DEXLON_CHAOS_REPLAY")) {
+      auto steps = ParseSession(text);
+      ASSERT_TRUE(steps) << "the steps cannot be read: " << text;
+      spec.session = *steps;
+    }
     if (getenv("DEXLON_CHAOS_PRINT")) std::printf("%s\n", SessionText(spec.session).c_str());
     RunAndJudge(spec, tally);
     std::printf("chaos seed %llu: %s\n", static_cast<unsigned long long>(*seed),
@@ -113,18 +118,6 @@ TEST_P(RandomSessions, EveryFileHoldsExactlyWhatTheReportedWritesMake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, RandomSessions, ::testing::Range(0, Batches));
-
-TEST(ReplayedSession, FailsNoCheckOfTheOracle) {
-  const char* text = getenv("DEXLON_CHAOS_REPLAY");
-  if (!text) GTEST_SKIP() << "DEXLON_CHAOS_REPLAY is not set";
-  auto session = ParseSession(text);
-  ASSERT_TRUE(session) << "the steps cannot be read: " << text;
-  SessionSpec spec = SpecFromSeed(Setting("DEXLON_CHAOS_SEED").value_or(1), Families());
-  spec.session = *session;
-  Tally tally;
-  RunAndJudge(spec, tally);
-  std::printf("replayed: %s\n", tally.Text().c_str());
-}
 
 }  // namespace
 }  // namespace chaos

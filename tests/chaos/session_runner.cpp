@@ -103,7 +103,9 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
 
   std::string fault = ExitFault(run, EndedAtTargetPrompt());
   if (!fault.empty()) oracle.Fault(fault);
-  if (run.scriptEnded && !host.ScriptDone())
+  if (host.EndedSpinning())
+    oracle.Fault("hang: the program kept looking for input without ever waiting for it");
+  else if (run.scriptEnded && !host.ScriptDone())
     oracle.Fault("hang: the program stopped taking input before the session's end");
   oracle.CompareWithDisk(world.workDir, {"dexlon"});
   if (oracle.Faults().empty()) {

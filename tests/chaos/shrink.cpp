@@ -69,6 +69,9 @@ std::string Quoted(const std::vector<std::string>& args) {
   return text;
 }
 
+constexpr const char* ReplayCommand =
+    "build-sanitize/tests/test_chaos --gtest_filter='Batches/RandomSessions.*/0'";
+
 // For a shell: inside single quotes, a single quote is '\''.
 std::string ShellQuoted(const std::string& text) {
   std::string q = "'";
@@ -96,7 +99,7 @@ std::string FailureReport(const SessionSpec& spec, const Verdict& verdict,
   out << "Random session " << spec.seed << " failed: " << verdict.fault << "\n"
       << "  arguments: [" << Quoted(spec.args) << "]"
       << (spec.limitFileSizes ? ", under the file-size limit" : "") << "\n"
-      << "  replay it: DEXLON_CHAOS_SEED=" << spec.seed << " test_chaos\n"
+      << "  replay it: DEXLON_CHAOS_SEED=" << spec.seed << " " << ReplayCommand << "\n"
       << "  shortest failing prefix: " << shrunk.prefix << " of " << spec.session.size()
       << " steps:\n    "
       << SessionText(Session(spec.session.begin(),
