@@ -28,7 +28,7 @@ namespace {
 constexpr int Batches = 4;
 // Sessions per batch in the test command: four batches of these keep the
 // whole command within its time on two cores, sanitizers included.
-constexpr uint64_t DefaultSessions = 6;
+constexpr uint64_t DefaultSessions = 25;
 constexpr int DefaultFamilies = 60;
 
 std::optional<uint64_t> Setting(const char* name) {
