@@ -22,7 +22,9 @@ cp "$DEXLON" "$WORK/dexlon-copy"
 mkdir "$WORK/journal"
 
 sanitizers="${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}"
+# In the work directory: recovery files the keys name are made there.
 cat >"$WORK/run.sh" <<SCRIPT
+cd "$WORK"
 stty -g >"$WORK/before"
 "$DEXLON" A:
 echo "\$?" >"$WORK/status"
