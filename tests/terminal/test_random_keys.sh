@@ -70,16 +70,24 @@ done
 tm resize-window -t main -x 80 -y 25
 echo "sent $steps steps: $pastes pastes, $clicks clicks, $resizes resizes"
 
-# Out of whatever dialog is open, up to the quit question, and yes.
+# Out of whatever dialog is open, up to the quit question, and yes. The
+# questions that take only their letters (the search's Y/N, the recovery
+# file's A/O) are answered no and append.
 quit_asked=false
 for ((i = 0; i < 40; i++)); do
   [ -f "$WORK/status" ] && break
-  if screen_text | grep -qF "Quit Dexlon?"; then
+  shown=$(screen_text)
+  if grep -qF "Quit Dexlon?" <<<"$shown"; then
     quit_asked=true
     tm send-keys -t main y
     break
+  elif grep -qF "(Y/N):" <<<"$shown"; then
+    tm send-keys -t main n
+  elif grep -qF "(A/O):" <<<"$shown"; then
+    tm send-keys -t main a
+  else
+    tm send-keys -t main Escape
   fi
-  tm send-keys -t main Escape
   sleep 0.3
 done
 for ((i = 0; i < 200; i++)); do
