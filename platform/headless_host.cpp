@@ -136,7 +136,20 @@ void HeadlessHost::Present() {
 }
 
 void HeadlessHost::PresentIfDue() {
+  // The work takes its time, and a pause of the script passes with it: the
+  // events after the pause come due while the program works, as keys typed
+  // during long work do.
   clockMs_ += workStepMs_;
+  uint64_t passed = workStepMs_;
+  while (passed > 0 && !script_.empty() && script_.front().kind == Step::PauseStep) {
+    Step& pause = script_.front();
+    if (pause.pause > passed) {
+      pause.pause -= static_cast<unsigned>(passed);
+      break;
+    }
+    passed -= pause.pause;
+    script_.pop_front();
+  }
   if (clockMs_ - lastPresentMs_ >= PresentIntervalMs) Present();
 }
 

@@ -51,7 +51,8 @@ class HeadlessHost : public Host {
   void SetClock(int hour, int minute, int second, int milliseconds = 0);
   void SetMouseAvailable(bool available) { mouseAvailable_ = available; }
   // Each step of long work (each PresentIfDue) takes this long, as on a
-  // slow disk: the virtual clock moves on by it.
+  // slow disk: the virtual clock moves on by it, and so do the script's
+  // pauses, so keys scripted after a pause arrive during the work.
   void SetWorkStep(unsigned milliseconds) { workStepMs_ = milliseconds; }
   // Runs at every present, with the screen as it is shown then.
   void OnPresent(std::function<void()> observer) { onPresent_ = std::move(observer); }

@@ -35,14 +35,17 @@ bool IsAnswer(ui::KeyCode key) {
 
 // Every sector from the first to the last, two to a page: 22 lines, three
 // blank ones, 22 lines, three blank ones, a form feed. The loop ends after
-// the first sector during which a write failed; the error box comes before
-// the sector shown at the start is read and shown again.
+// the first sector during which a write failed, or after the sector being
+// printed when a key is pressed (a whole disk is hours of printing); the
+// error box comes before the sector shown at the start is read and shown
+// again.
 void PrintWholeTarget() {
   ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
   const int32_t shown = view::ShownSector;
   bool ok = true;
   // 64-bit, so a target that ends at the highest sector number still ends.
   int64_t s = 0;
+  bool stopped = false;
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = static_cast<int32_t>(s);
@@ -51,8 +54,9 @@ void PrintWholeTarget() {
     for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
     if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;
     platform::PresentIfDue();  // the progress box counts on screen
+    stopped = ui::TakeStopKey();
     ++s;
-  } while (s <= sectors::LastSector && ok);
+  } while (s <= sectors::LastSector && ok && !stopped);
   if (ok) ok = PrintText(FormFeed);
   // A command still busy with the job is waited for (within bounds) while
   // the progress box is up.

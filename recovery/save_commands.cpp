@@ -64,7 +64,9 @@ bool AskRange(std::string& firstText, std::string& lastText) {
 
 // Writes sectors first to last as the next records; false at the first
 // write that fails. A sector outside the target is a zero record, the
-// bytes a read there would leave, without a read or its error pause.
+// bytes a read there would leave, without a read or its error pause. A key
+// stops the range after the record being written: a typed range can reach
+// two billion sectors, and nothing that long may run without a way out.
 bool WriteSectorRange(int32_t first, int32_t last) {
   static const std::array<uint8_t, sectors::SectorSize> zeros{};
   ui::WriteAt(14, 22, RoleAttr(RoleFilename), "Writing save sector #");
@@ -80,6 +82,7 @@ bool WriteSectorRange(int32_t first, int32_t last) {
     }
     if (!WriteRecord(RecordCounter, record)) return false;
     platform::PresentIfDue();  // the count and the status row reach the screen
+    if (ui::TakeStopKey()) break;
   }
   return FlushRecords();
 }

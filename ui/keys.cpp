@@ -55,6 +55,12 @@ bool KeyWaiting() {
   return platform::BiosKeyWaiting();
 }
 
+bool TakeStopKey() {
+  if (!KeyWaiting()) return false;
+  platform::BiosReadKey();
+  return true;
+}
+
 void PauseSeconds(int seconds) {
   SwallowWaitingKey();  // type-ahead does not cut the pause short
   WaitSecondsOrKey(seconds);

@@ -84,6 +84,9 @@ void EndLine();
 KeyCode ReadKeyCode();
 void ReadKeyRaw(uint16_t& scan, uint16_t& ascii);
 bool KeyWaiting();
+// For long work that a key stops and that has no use for the key: true when
+// a key was waiting, which is taken away.
+bool TakeStopKey();
 void PauseSeconds(int seconds);
 // A pause that a key ends at once, already waiting or typed during it, and
 // leaves queued for whoever reads next; true when a key ended it. For long

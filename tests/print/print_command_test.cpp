@@ -13,6 +13,7 @@
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
 #include "ui/screen.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -112,6 +113,30 @@ TEST_F(PrintCommand, WholeTargetPrintsTwoSectorsAPageAndComesBack) {
   Run({target});
   EXPECT_EQ(Printed(), SectorPrint(0, size) + blanks + SectorPrint(1, size) + blanks + "\x0C\r\n" +
                            SectorPrint(2, size) + blanks + "\x0C");
+}
+
+// A key stops the whole target after the sector being printed: the page is
+// ejected, the key is used up, and the sector shown before comes back.
+TEST_F(PrintCommand, AKeyStopsTheWholeTargetAfterTheSectorBeingPrinted) {
+  const uint64_t size = 1000 * 512;
+  std::string target = PatternFile("target.bin", size);
+  testing_support::ScopedEnv printer("DEXLON_PRINTER", dir / "out.prn");
+  const std::string blanks = " \r\n \r\n \r\n";
+  host.SetWorkStep(10);  // each sector takes 10 ms
+  host.Keys("PgDn C-p f").Pause(25).Key("x").Pause(500).Check([] {
+    EXPECT_EQ(sectors::CurrentSector, 1);
+    EXPECT_EQ(ui::OpenWindowCount(), 0);
+    EXPECT_FALSE(ErrorBoxShown());
+  });
+  Run({target});
+  const std::string printed = Printed();
+  std::string expected;
+  for (uint64_t k = 0; expected.size() < printed.size() - 1; ++k) {
+    expected += SectorPrint(k, size) + blanks;
+    if (k % 2 == 1) expected += "\x0C\r\n";
+  }
+  EXPECT_EQ(printed, expected + "\x0C") << "whole sectors, then the page ejected";
+  EXPECT_LT(printed.size(), 50 * SectorPrint(0, size).size()) << "stopped early";
 }
 
 // The progress box, seen while a sector's read error is shown: a drive

@@ -12,6 +12,7 @@
 #include "sectors/sector_source.h"
 #include "tests/recovery/recovery_fixture.h"
 #include "ui/screen.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -145,6 +146,32 @@ TEST_F(SaveCommands, RangeOutsideTheTargetWritesZeroRecordsWithoutPausing) {
   EXPECT_EQ(ReadBytes(dir / "outside.rec"),
             Joined({zero, zero, PatternSector(0, size), PatternSector(1, size),
                     PatternSector(1, size), zero, zero, zero, zero}));
+}
+
+// A key stops a range after the record being written: a range typed as far
+// as sector 2,000,000,000 does not run for hours. The records written are
+// kept, the key is used up, and the sector shown before comes back.
+TEST_F(SaveCommands, AKeyStopsARangeAfterTheRecordBeingWritten) {
+  const uint64_t size = 4 * 512;
+  std::string target = PatternFile("target.bin", size);
+  host.SetWorkStep(10);  // each record takes 10 ms
+  OpenByName("stopped.rec");
+  host.Key("PgDn");
+  SaveRange("0", "2000000000").Pause(200).Key("Esc").Pause(100).Check([] {
+    EXPECT_EQ(sectors::CurrentSector, 1);
+    EXPECT_EQ(ui::OpenWindowCount(), 0) << "no quit question either";
+  });
+  Run({target});
+  const std::vector<uint8_t> saved = ReadBytes(dir / "stopped.rec");
+  ASSERT_EQ(saved.size() % 512, 0u);
+  const size_t records = saved.size() / 512;
+  EXPECT_GT(records, 4u);
+  EXPECT_LT(records, 100u);
+  std::vector<std::vector<uint8_t>> expected;
+  for (uint64_t k = 0; k < records; ++k)
+    expected.push_back(k < 4 ? PatternSector(k, size) : std::vector<uint8_t>(512, 0));
+  EXPECT_EQ(saved, Joined(expected));
+  EXPECT_EQ(recovery::RecordCounter, static_cast<int32_t>(records) - 1);
 }
 
 // A drive whose image lost its end while open: the range shows its
