@@ -63,6 +63,21 @@ run_in_shell() {
   tm send-keys -t main Enter
 }
 
+# Esc, the quit question, and y.
+quit_by_question() {
+  tm send-keys -t main Escape
+  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
+  tm send-keys -t main y
+}
+
+# After a command line that ends in `echo "exit=$?" >done; echo restored-$?`:
+# the shell has the terminal back, and (with `exit`) the program ended with 0.
+expect_shell_back() {
+  wait_for "restored-0" || fail "the shell did not get the terminal back"
+  [ "${1:-}" = exit ] || return 0
+  grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
+}
+
 # Starts the diagnostic screen from the shell and waits for it.
 start_show_keys() {
   EVENTS=0

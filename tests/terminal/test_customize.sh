@@ -55,8 +55,6 @@ ls "$WORK/bin" | grep -q dexlon-save && fail "a temporary file was left behind"
 run_in_shell "clear; bin/dexlon five.bin; echo \"exit=\$?\" >done; echo ended-\$?"
 wait_for "Sector: 00000000 of 00000004" || fail "the stored option did not take effect"
 check_cell 2 5 "fg 11 bg 1 'F'" "the name in the stored colour"
-tm send-keys -t main Escape
-wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-tm send-keys -t main y
+quit_by_question
 wait_for "ended-0" || fail "the copy did not end"
 echo "customization in tmux: ok"

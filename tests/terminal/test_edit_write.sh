@@ -49,10 +49,8 @@ tm send-keys -t main 0 0 1 1
 tm send-keys -t main Escape
 wait_for "F1:Save" || fail "Esc did not leave edit mode"
 
-tm send-keys -t main Escape
-wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-tm send-keys -t main y
-wait_for "restored-0" || fail "the shell did not get the terminal back"
+quit_by_question
+expect_shell_back
 grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
 
 python3 - "$WORK/orig.bin" "$WORK/expected.bin" <<'PY'

@@ -17,11 +17,8 @@ start_editor() {
   run_in_shell "cd '$WORK' && '$DEXLON' five.bin; echo \"exit=\$?\" >done; echo restored-\$?"
 }
 quit_editor() {
-  tm send-keys -t main Escape
-  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-  tm send-keys -t main y
-  wait_for "restored-0" || fail "the shell did not get the terminal back"
-  grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
+  quit_by_question
+  expect_shell_back exit
 }
 expect_sector() {
   wait_for "Sector:        $1 of        4" || fail "not at sector $1"

@@ -30,9 +30,7 @@ expect_bells() {
 }
 
 quit_editor() {
-  tm send-keys -t main Escape
-  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-  tm send-keys -t main y
+  quit_by_question
   wait_program_end || fail "the program did not end"
 }
 

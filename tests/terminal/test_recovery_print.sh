@@ -21,11 +21,8 @@ start_editor() {
   run_in_shell "cd '$WORK' && DEXLON_PRINTER='$2' '$DEXLON' $1; echo \"exit=\$?\" >done; echo restored-\$?"
 }
 quit_editor() {
-  tm send-keys -t main Escape
-  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-  tm send-keys -t main y
-  wait_for "restored-0" || fail "the shell did not get the terminal back"
-  grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
+  quit_by_question
+  expect_shell_back exit
 }
 # wait_gone TEXT: until the pane no longer shows TEXT (10 s at most).
 wait_gone() {

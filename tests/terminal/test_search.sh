@@ -29,10 +29,8 @@ start_editor() {
   wait_for "F10:Help" || fail "the editor did not start on $1"
 }
 quit_editor() {
-  tm send-keys -t main Escape
-  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-  tm send-keys -t main y
-  wait_for "restored-0" || fail "the shell did not get the terminal back"
+  quit_by_question
+  expect_shell_back
 }
 # F8 with TEXT, no replacement, from sector 0; ANSWER to the case question.
 find_text() {

@@ -14,9 +14,7 @@ start_editor() {
   wait_for "Enter file/disk (Esc:exit F2:dir):" || fail "no start-up prompt"
 }
 quit_editor() {
-  tm send-keys -t main Escape
-  wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-  tm send-keys -t main y
+  quit_by_question
 }
 expect_ended() {
   wait_for "restored-$1" || fail "the shell did not get the terminal back"

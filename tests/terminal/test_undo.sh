@@ -29,10 +29,8 @@ tm send-keys -t main PgDn PgDn
 wait_for "Sector:        2 of        2" || fail "PgDn did not reach sector 2"
 write_here c d
 
-tm send-keys -t main Escape
-wait_for "Quit Dexlon?" || fail "Esc did not ask to quit"
-tm send-keys -t main y
-wait_for "restored-0" || fail "the shell did not get the terminal back"
+quit_by_question
+expect_shell_back
 cmp -s "$WORK/orig.bin" "$WORK/evidence/t.bin" && fail "the writes did not reach the file"
 [ "$(ls "$WORK/evidence")" = "t.bin" ] || fail "something was left beside the target: $(ls "$WORK/evidence")"
 ls "$WORK"/.local/state/dexlon/dexlon-*.journal >/dev/null 2>&1 || fail "no journal in ~/.local/state/dexlon"
