@@ -6,7 +6,8 @@
 # char leans); the unit and screen tests once more built by clang++, where it
 # is installed, with the fuzz targets (libFuzzer) run for a few seconds
 # each. Warnings are errors in every one of them. The random sessions of
-# tests/chaos/ run in every build; scripts/chaos.sh and scripts/fuzz.sh run
+# tests/chaos/ run in every build; the system tests (real devices and
+# emulators, label system) in the plain build only; scripts/chaos.sh and scripts/fuzz.sh run
 # them and the fuzz targets longer.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs.
 set -euo pipefail
@@ -30,9 +31,9 @@ echo "== tests (plain build)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system || status=1
 echo "== tests (Release, char unsigned)"
-ctest --test-dir build-release --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build-release --output-on-failure -j "$jobs" -LE system || status=1
 if $clang; then
   echo "== unit and screen tests (clang++)"
   ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
