@@ -100,7 +100,7 @@ std::string TerminalHost::Impl::RestoreBytes() const {
     std::string xm = TerminfoString("XM");
     bytes += xm.empty() ? std::string(MouseReportsOff) : std::string(tiparm(xm.c_str(), 0));
   }
-  bytes += TerminfoString("sgr0") + TerminfoString("rmkx") + TerminfoString("cnorm");
+  bytes += TerminfoString("rmkx");
   bytes += alternateScreen ? TerminfoString("rmcup") : clearCap;
   return bytes;
 }
@@ -111,12 +111,9 @@ void TerminalHost::Impl::Activate() {
     // Back after Leave or a stop: ncurses resumes at the next update with
     // every mode it set, the host's own follow, and every cell is drawn anew.
     phase = Phase::Active;
-    shadowValid = false;
-    marginColour = -2;
-    cursorVisibility = cursorShape = -1;
     if (mouseAvailable) ownOutput += MouseMotionOn;
-    clearok(curscr, TRUE);
     ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
+    UpdateLayout();
     return;
   }
   FILE* in = stdin;
@@ -147,15 +144,26 @@ void TerminalHost::Impl::Activate() {
   std::string se = TerminfoString("Se");
   if (!ss.empty() && !se.empty()) {
     cursorShapeCap = ss;
-    cursorResetCap = se;
+    // Se names one shape of its own (xterm's description: the steady
+    // block), not the one the user had; DECSCUSR 0 puts back the
+    // terminal's own default, where Ss is DECSCUSR.
+    std::string decscusr0 = WithoutPadding(tiparm(ss.c_str(), 0));
+    cursorResetCap = decscusr0 == "\033[0 q" ? decscusr0 : se;
   }
   alternateScreen = !TerminfoString("smcup").empty();
   clearCap = TerminfoString("clear");
   // The xterm family ignores a mode it does not know, so frames can be
   // bracketed there even where the terminal does not say it holds them.
   syncOutput = !TerminfoString("Sync").empty() || XtermLike(term);
+  SetUpDrawing();
+  strings.wholeFrames = syncOutput;
   if (mouseAvailable) ownOff += MouseMotionOff;
-  ownOff += cursorResetCap;
+  // ncurses never drew, so it would leave the last colours in force, and
+  // the cursor as the host last set it.
+  ownOff += colourPalette == TerminalPalette::Monochrome
+                ? strings.sgr0
+                : JoinSgr({strings.sgr0, strings.originalColours});
+  ownOff += TerminfoString("cnorm") + cursorResetCap;
   // From here on a signal gives the terminal back.
   ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
@@ -176,7 +184,6 @@ void TerminalHost::Impl::Activate() {
     // for nothing.
     ownOutput += MouseMotionOn;
   }
-  SetUpDrawing();
   phase = Phase::Active;
   UpdateLayout();
 }
@@ -205,12 +212,6 @@ void TerminalHost::Impl::ResumeIfContinued() {
 void TerminalHost::Impl::WriteToTerminal(const std::string& bytes) {
   size_t written = 0;
   WriteFully(outputFd, bytes.data(), bytes.size(), -1, written);
-}
-
-void TerminalHost::Impl::FlushOwnOutput() {
-  if (ownOutput.empty()) return;
-  WriteToTerminal(ownOutput);
-  ownOutput.clear();
 }
 
 void TerminalHost::Leave() {

@@ -39,6 +39,15 @@ std::string WithoutPadding(const std::string& capability) {
   return out;
 }
 
+int TerminfoNumber(const char* name) {
+  int value = tigetnum(name);
+  return value < 0 ? -1 : value;
+}
+
+bool TerminfoFlag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
 std::string TerminfoString(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";

@@ -19,6 +19,12 @@ TerminfoFacts ReadTerminfoFacts();
 // write: its padding ($<5>) removed, empty when the terminal has none.
 std::string TerminfoString(const char* name);
 
+// A numeric capability of the terminal in use; -1 when it has none.
+int TerminfoNumber(const char* name);
+
+// A boolean capability of the terminal in use.
+bool TerminfoFlag(const char* name);
+
 // The text of a capability without its padding marks.
 std::string WithoutPadding(const std::string& capability);
 
