@@ -6,11 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# uuid-runtime: uuidgen, the oracle of the GUID form.
 # perl and python3: the terminal tests read screens and make fixtures with
 # them; groff-base, man-db and mandoc lint the manual page; clang and its
 # runtime (libFuzzer) build the second compiler's tests and the fuzz targets.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux perl
-  python3 groff-base man-db mandoc clang libclang-rt-dev)
+  python3 groff-base man-db mandoc clang libclang-rt-dev uuid-runtime)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
