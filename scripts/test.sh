@@ -28,17 +28,17 @@ fi
 
 status=0
 echo "== tests (plain build)"
-ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --no-tests=error --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system || status=1
+  ctest --no-tests=error --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system || status=1
 echo "== tests (Release, char unsigned)"
-ctest --test-dir build-release --output-on-failure -j "$jobs" -LE system || status=1
+ctest --no-tests=error --test-dir build-release --output-on-failure -j "$jobs" -LE system || status=1
 if $clang; then
   echo "== unit and screen tests (clang++)"
-  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
+  ctest --no-tests=error --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
   echo "== fuzz targets (libFuzzer + AddressSanitizer + UndefinedBehaviorSanitizer, bounded)"
-  ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
+  ctest --no-tests=error --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
 else
   echo "== clang++ is not installed: its build and the fuzz targets are skipped"
 fi
