@@ -25,9 +25,10 @@ fail() {
 # so whatever the program makes there goes away with it.
 new_session() {
   tm new-session -d -s main -c "$WORK" "$@"
-  local path
-  path=$(tm display-message -p -t main '#{pane_current_path}')
-  [ "$path" = "$(realpath "$WORK")" ] || fail "the pane started in $path, not in $WORK"
+  local pid path
+  pid=$(tm display-message -p -t main '#{pane_pid}')
+  path=$(readlink "/proc/$pid/cwd")
+  [ "$path" = "$(realpath "$WORK")" ] || fail "the pane started in '$path', not in $WORK"
 }
 
 # start_shell TERM [columns rows] [extra environment...]: a shell without
