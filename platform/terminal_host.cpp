@@ -36,9 +36,19 @@ bool IsUtf8Locale() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-bool MouseTurnedOff() {
-  const char* setting = std::getenv("DEXLON_MOUSE");
-  return setting && std::strcmp(setting, "0") == 0;
+bool Setting(const char* name, const char* value) {
+  const char* setting = std::getenv(name);
+  return setting && std::strcmp(setting, value) == 0;
+}
+
+// GNU screen, once an application asks for mouse reports, holds a lone Esc
+// until the next key comes and sends the two together (whichever mouse
+// mode is asked for, in whatever order, whatever screen's own settings):
+// Esc would never reach the quit question. So the mouse stays off there
+// unless DEXLON_MOUSE=1 asks for it.
+bool UnderGnuScreen(const std::string& term) {
+  const char* sty = std::getenv("STY");
+  return term.rfind("screen", 0) == 0 && sty && *sty;
 }
 
 bool XtermLike(const std::string& term) {
@@ -61,6 +71,11 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   // Only the character type: numbers in texts stay as the program writes them.
   setlocale(LC_CTYPE, "");
+  // A terminal in a locale of another character set (LANG=C on a rescue
+  // system) shows UTF-8 as several wrong characters each: glyphs are drawn
+  // from its line-drawing set and ASCII there, unless DEXLON_UTF8=1 says the
+  // terminal is UTF-8 whatever the locale.
+  s.utf8Output = Setting("DEXLON_UTF8", "1") || (IsUtf8Locale() && !Setting("DEXLON_UTF8", "0"));
   if (!IsUtf8Locale()) setlocale(LC_CTYPE, "C.UTF-8");
   const char* term = std::getenv("TERM");
   s.term = term ? term : "";
@@ -69,8 +84,10 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   TerminfoFacts facts = ReadTerminfoFacts();
   s.colours = facts.colours;
   s.cursorAddressing = facts.cursorAddressing;
-  s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) && !MouseTurnedOff();
-  s.decoder.layout = LayoutForTerminal(s.term);
+  s.mouseOffUnderScreen = UnderGnuScreen(s.term) && !Setting("DEXLON_MOUSE", "1");
+  s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) &&
+                     !Setting("DEXLON_MOUSE", "0") && !s.mouseOffUnderScreen;
+  s.decoder.layout = LayoutForTerminal(s.term, facts.shiftF3);
   // Before ncurses starts, so that it leaves the stop and the fatal signals
   // to the host.
   TakeTerminalSignals();
@@ -89,6 +106,14 @@ uint8_t TerminalHost::VideoModeForTerminal() const {
 
 bool TerminalHost::MouseAvailable() {
   return impl_->mouseAvailable;
+}
+
+std::string TerminalHost::GlyphsInUse() {
+  return impl_->utf8Output ? "Glyphs: UTF-8" : "Glyphs: line-drawing set and ASCII";
+}
+
+std::string TerminalHost::MouseNote() {
+  return impl_->mouseOffUnderScreen ? "Mouse: off in screen; DEXLON_MOUSE=1" : "";
 }
 
 std::string TerminalHost::Impl::RestoreBytes() const {

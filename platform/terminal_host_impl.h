@@ -34,6 +34,8 @@ struct TerminalHost::Impl {
   bool noColor = false;
   bool mouseAvailable = false;
   bool cursorAddressing = false;
+  bool utf8Output = true;            // glyphs as UTF-8, else the line-drawing set and ASCII
+  bool mouseOffUnderScreen = false;  // GNU screen would hold every Esc
 
   // Full-screen mode.
   enum class Phase { Idle, Active, Left };

@@ -47,6 +47,51 @@ GlyphTable Utf8Glyphs() {
   return table;
 }
 
+// Code page 437's lines, arrows and blocks as characters of the VT100
+// line-drawing set (acsc names which of the terminal's characters shows
+// each), with the ASCII a terminal without one shows instead. Double lines
+// become single ones.
+struct LineGlyph {
+  uint8_t cp437;
+  char vt100;
+  char ascii;
+};
+constexpr LineGlyph LineGlyphs[] = {
+    {0xC4, 'q', '-'}, {0xCD, 'q', '='}, {0xB3, 'x', '|'}, {0xBA, 'x', '|'}, {0xDA, 'l', '+'},
+    {0xC9, 'l', '+'}, {0xD5, 'l', '+'}, {0xD6, 'l', '+'}, {0xBF, 'k', '+'}, {0xBB, 'k', '+'},
+    {0xB8, 'k', '+'}, {0xB7, 'k', '+'}, {0xC0, 'm', '+'}, {0xC8, 'm', '+'}, {0xD4, 'm', '+'},
+    {0xD3, 'm', '+'}, {0xD9, 'j', '+'}, {0xBC, 'j', '+'}, {0xBE, 'j', '+'}, {0xBD, 'j', '+'},
+    {0xC3, 't', '+'}, {0xCC, 't', '+'}, {0xC6, 't', '+'}, {0xC7, 't', '+'}, {0xB4, 'u', '+'},
+    {0xB9, 'u', '+'}, {0xB5, 'u', '+'}, {0xB6, 'u', '+'}, {0xC2, 'w', '+'}, {0xCB, 'w', '+'},
+    {0xD1, 'w', '+'}, {0xD2, 'w', '+'}, {0xC1, 'v', '+'}, {0xCA, 'v', '+'}, {0xCF, 'v', '+'},
+    {0xD0, 'v', '+'}, {0xC5, 'n', '+'}, {0xCE, 'n', '+'}, {0xD8, 'n', '+'}, {0xD7, 'n', '+'},
+    {0xB0, 'a', '#'}, {0xB1, 'a', '#'}, {0xB2, 'a', '#'}, {0xDB, '0', '#'}, {0x1E, '-', '^'},
+    {0x18, '-', '^'}, {0x1F, '.', 'v'}, {0x19, '.', 'v'}, {0x10, '+', '>'}, {0x1A, '+', '>'},
+    {0x11, ',', '<'}, {0x1B, ',', '<'}, {0x04, '`', '*'}, {0x07, '~', '*'}, {0xF9, '~', '.'},
+    {0xFA, '~', '.'}, {0xF8, 'f', 'o'}, {0xF1, 'g', '+'}, {0xF3, 'y', '<'}, {0xF2, 'z', '>'},
+    {0xE3, '{', 'n'}, {0x9C, '}', 'L'},
+};
+
+// Without UTF-8: printable ASCII as itself, the lines, arrows and blocks
+// from the line-drawing set, a '?' for the rest.
+GlyphTable LineDrawingGlyphs(const std::string& acsc) {
+  GlyphTable table;
+  for (int b = 0; b < 256; ++b)
+    table[b].text = b == 0                  ? " "
+                    : b >= 0x20 && b < 0x7F ? std::string(1, static_cast<char>(b))
+                                            : "?";
+  for (const LineGlyph& g : LineGlyphs) {
+    Glyph& glyph = table[g.cp437];
+    glyph.text = std::string(1, g.ascii);
+    for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+      if (acsc[i] == g.vt100) {
+        glyph.text = std::string(1, acsc[i + 1]);
+        glyph.lineDrawing = true;
+      }
+  }
+  return table;
+}
+
 }  // namespace
 
 TerminalPalette TerminalHost::Impl::PaletteNow() const {
@@ -86,7 +131,19 @@ void TerminalHost::Impl::SetUpDrawing() {
   strings.cursorRight = [cuf](int n) { return Expand(cuf, n); };
   strings.cursorTo = [cup](int row, int col) { return Expand(cup, row, col); };
   strings.lastCellScrolls = TerminfoFlag("am") && !TerminfoFlag("xenl");
-  glyphs = Utf8Glyphs();
+  std::string smacs = TerminfoString("smacs"), rmacs = TerminfoString("rmacs");
+  if (utf8Output) {
+    glyphs = Utf8Glyphs();
+  } else {
+    bool lineSet = !smacs.empty() && !rmacs.empty();
+    glyphs = LineDrawingGlyphs(lineSet ? TerminfoString("acsc") : "");
+    if (lineSet) {
+      strings.enterLineDrawing = smacs;
+      strings.exitLineDrawing = rmacs;
+      // Where the set must be made ready first (enacs: G1 as the line set).
+      ownOutput += TerminfoString("enacs");
+    }
+  }
   ForgetShown();
 }
 

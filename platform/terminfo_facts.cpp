@@ -20,6 +20,7 @@ TerminfoFacts ReadTerminfoFacts() {
   };
   facts.mouseReports = present("kmous");
   facts.cursorAddressing = present("cup");
+  if (present("kf13")) facts.shiftF3 = tigetstr("kf13");
   del_curterm(cur_term);
   return facts;
 }

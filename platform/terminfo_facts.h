@@ -11,6 +11,7 @@ struct TerminfoFacts {
   int colours = 0;
   bool mouseReports = false;      // kmous: the terminal sends mouse reports
   bool cursorAddressing = false;  // cup: a full screen can be drawn at all
+  std::string shiftF3;  // kf13: Shift-F3 in the Linux and rxvt layout, Shift-F1 in xterm's
 };
 
 TerminfoFacts ReadTerminfoFacts();

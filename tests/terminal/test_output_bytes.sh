@@ -4,7 +4,7 @@
 # its byte budget (the cells that changed, each change of colours one
 # sequence), and what the terminal then shows is cell for cell the screen
 # the program has always drawn (goldens/pgdn_*.txt, tmux's capture with
-# colours).
+# colours). And the exit gives the cursor back in the terminal's own shape.
 source "$(dirname "$0")/lib.sh" "$1"
 here=$(dirname "$0")
 
@@ -53,6 +53,11 @@ diff -u "$here/goldens/pgdn_random.txt" "$WORK/screen" || fail "the screen after
 # Two SGR sequences back to back would be one change of colours sent apart.
 perl -0777 -ne 'exit(/\e\[[0-9;]*m\e\[[0-9;]*m/ ? 1 : 0)' "$WORK/random.bin.log" ||
   fail "two SGR sequences in a row"
+
+# On the way out the cursor gets the terminal's own shape back (DECSCUSR
+# 0), not the steady block xterm's description names as Se, and is shown.
+perl -0777 -ne '@s = /\e\[(\d) q/g; exit(@s >= 2 && $s[-1] eq "0" && /\e\[\?25h\e\[0 q/ ? 0 : 1)' \
+  "$WORK/random.bin.log" || fail "the exit did not restore the cursor's shape (DECSCUSR 0)"
 
 bytes=$(pgdn_bytes zeros.bin) || fail "$bytes"
 ((bytes <= 200)) || fail "a PgDn of zeros wrote $bytes bytes (at most 200)"
