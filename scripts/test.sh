@@ -8,12 +8,17 @@
 # each. Warnings are errors in every one of them. The random sessions of
 # tests/chaos/ run in every build; the system tests (real devices and
 # emulators, label system) in the plain build only; scripts/chaos.sh and scripts/fuzz.sh run
-# them and the fuzz targets longer.
+# them and the fuzz targets longer. It fails when it leaves new files in the
+# tree.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 strict=-DDEXLON_WERROR=ON
+# A run leaves the tree as it found it: what it adds is named and fails it.
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+scripts/new_files.sh snapshot "$before"
 
 scripts/setup.sh build $strict
 scripts/setup.sh build-sanitize $strict -DDEXLON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -42,4 +47,5 @@ if $clang; then
 else
   echo "== clang++ is not installed: its build and the fuzz targets are skipped"
 fi
+scripts/new_files.sh check "$before" || status=1
 exit $status

@@ -28,6 +28,7 @@ stub sudo 'exec "$@"'
 stub cmake 'exit 0'
 stub ctest 'exit 0'
 stub clang++ 'exit 0'
+stub git 'exit 0'
 
 asked_by() {
   : >"$work/asked"
