@@ -1,28 +1,22 @@
 #!/usr/bin/env bash
 # How much a PgDn sends to the terminal, beside the viewers a user would
-# pick instead: hexedit and vbindiff (Debian packages of those names; the
-# script installs them with apt-get where they are missing). Each program
-# runs under `script` with TERM=xterm-256color in a private tmux server at
-# 80 x 25 on the same files (1 MiB of random bytes, 1 MiB of zeros); the
-# bytes `script` logs for each of a few PgDns are averaged, and the ratio
-# editor / peer printed. Over a serial console at 115,200 baud every KB is
-# about 0.09 s. A figure, not a test.
-#   benchmarks/screen_bytes.sh [build/dexlon] [presses]
+# pick instead: hexedit and vbindiff (benchmarks/setup.sh installs them).
+# Each program runs under `script` with TERM=xterm-256color in a private
+# tmux server at 80 x 25 on the same files (1 MiB of random bytes, 1 MiB of
+# zeros); the bytes `script` logs for each of a few PgDns are averaged, and
+# the ratio editor / peer printed. Over a serial console at 115,200 baud
+# every KB is about 0.09 s. A figure, not a test.
+#   benchmarks/screen_bytes.sh [build-release/dexlon] [presses]
 set -euo pipefail
-bin=$(realpath "${1:-build/dexlon}")
-presses=${2:-8}
 server=dexlon-bytes$$
+source "$(dirname "$0")/lib.sh"
+bin=$(bench_binary "${1:-}")
+presses=${2:-8}
+for peer in hexedit vbindiff; do
+  command -v "$peer" >/dev/null || "$bench_root/benchmarks/setup.sh" >&2
+done
 dir=$(mktemp -d "${TMPDIR:-/tmp}/dexlon-bench-XXXXXX")
-trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-
-missing=()
-for p in hexedit vbindiff; do command -v "$p" >/dev/null || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
-fi
+trap 'stop_editor; rm -rf "$dir"' EXIT
 
 head -c 1M /dev/urandom >"$dir/random.bin"
 head -c 1M /dev/zero >"$dir/zeros.bin"
