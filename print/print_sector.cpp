@@ -37,7 +37,7 @@ std::string Label(int k, const std::string& digits) {
 
 std::array<std::string, PrintedLinesPerSector> PrintedSectorLines(const uint8_t* bytes,
                                                                   uint16_t validBytes,
-                                                                  int32_t number) {
+                                                                  int64_t number) {
   const std::string digits = std::to_string(number);
   std::array<std::string, PrintedLinesPerSector> lines;
   for (int k = 1; k <= PrintedLinesPerSector; ++k) {

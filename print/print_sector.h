@@ -15,7 +15,7 @@ constexpr int PrintedLinesPerSector = 22;
 // blanks; of the number only the first five digits fit.
 std::array<std::string, PrintedLinesPerSector> PrintedSectorLines(const uint8_t* bytes,
                                                                   uint16_t validBytes,
-                                                                  int32_t number);
+                                                                  int64_t number);
 
 // Writes a line and CR LF to the printer; false when the printer refused it.
 bool PrintLine(const std::string& line);

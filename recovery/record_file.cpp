@@ -45,7 +45,7 @@ int64_t WholeRecords(platform::FileHandle handle) {
 }
 
 bool AdvanceRecordCounter() {
-  if (RecordCounter == std::numeric_limits<int32_t>::max()) return false;
+  if (RecordCounter >= HighestRecord) return false;
   ++RecordCounter;
   return true;
 }
@@ -53,11 +53,11 @@ bool AdvanceRecordCounter() {
 namespace {
 
 // WriteRecord without its report.
-bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
-  if (RecoveryFile == platform::NoFile || record < 0) return false;
+bool WriteRecordNow(int64_t record, const uint8_t* bytes) {
+  if (RecoveryFile == platform::NoFile || record < 0 || record > HighestRecord) return false;
   int64_t sizeBefore = 0;
   if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return false;
-  const int64_t offset = static_cast<int64_t>(record) * RecordSize;
+  const int64_t offset = record * RecordSize;
   // What the record covers of the file as it is: an appended record starts
   // at the last whole one, over a partial record's bytes, and an
   // overwritten one lies inside. A write cut short puts them back.
@@ -83,7 +83,7 @@ bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
 
 }  // namespace
 
-bool WriteRecord(int32_t record, const uint8_t* bytes) {
+bool WriteRecord(int64_t record, const uint8_t* bytes) {
   const bool written = WriteRecordNow(record, bytes);
   if (Recovery.Observer) Recovery.Observer({RecoveryFile, record, bytes, written});
   return written;

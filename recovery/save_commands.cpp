@@ -42,7 +42,7 @@ void ShowSaveError() {
 }
 
 int RangeFieldWidth() {
-  const std::string last = std::to_string(std::max(sectors::LastSector, 0));
+  const std::string last = std::to_string(std::max(sectors::LastSector, int64_t{0}));
   return static_cast<int>(std::max(RangeFieldMinimum, last.size()));
 }
 
@@ -66,23 +66,24 @@ bool AskRange(std::string& firstText, std::string& lastText) {
 // write that fails. A sector outside the target is a zero record, the
 // bytes a read there would leave, without a read or its error pause. A key
 // stops the range after the record being written: a typed range can reach
-// two billion sectors, and nothing that long may run without a way out.
-bool WriteSectorRange(int32_t first, int32_t last) {
+// billions of sectors, and nothing that long may run without a way out.
+bool WriteSectorRange(int64_t first, int64_t last) {
   static const std::array<uint8_t, sectors::SectorSize> zeros{};
   ui::WriteAt(14, 22, RoleAttr(RoleFilename), "Writing save sector #");
-  // 64-bit, so a range that ends at the highest sector number still ends.
+  // Leaving at the last sector, before the step: a range that ends at the
+  // highest number a sector text reaches still ends.
   for (int64_t s = first; s <= last; ++s) {
     if (!AdvanceRecordCounter()) return false;
     ui::WriteAt(14, 44, RoleAttr(RoleSectorDialog), std::to_string(RecordCounter));
     const uint8_t* record = zeros.data();
     if (s >= 0 && s <= sectors::LastSector) {
-      sectors::CurrentSector = static_cast<int32_t>(s);
+      sectors::CurrentSector = s;
       view::ReadCurrentSector();  // the status row follows the sectors
       record = sectors::SectorBuffer.data();
     }
     if (!WriteRecord(RecordCounter, record)) return false;
     platform::PresentIfDue();  // the count and the status row reach the screen
-    if (ui::TakeStopKey()) break;
+    if (s == last || ui::TakeStopKey()) break;
   }
   return FlushRecords();
 }
@@ -119,9 +120,9 @@ void SaveRange() {
   }
   ui::OpenWindow(12, 20, 4, 40, RoleAttr(RoleSectorDialog), 1, "Writing...", RoleAttr(RoleFilename),
                  true, true);
-  const int32_t first = view::ParseNumber(firstText);
-  const int32_t last = view::ParseNumber(lastText);
-  const int32_t remembered = sectors::CurrentSector;
+  const int64_t first = view::ParseNumber64(firstText);
+  const int64_t last = view::ParseNumber64(lastText);
+  const int64_t remembered = sectors::CurrentSector;
   // Shown over the progress window, which still holds the record that failed.
   if (!WriteSectorRange(first, last)) ShowSaveError();
   ui::CloseWindow();
