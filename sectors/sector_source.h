@@ -18,7 +18,10 @@ constexpr int SectorSize = 512;
 // all, more than any disk sold holds, every number signed 64-bit.
 constexpr int64_t HighestReachableSector = (int64_t{1} << 40) - 1;
 
-enum class OpenResult { Opened, ReadOnly, NotFound, InvalidDrive };
+// ReadOnly: it can be read but not written (and /R was not given);
+// AccessDenied: it may not even be read; NotFileOrDisk: the name exists but
+// is a directory, a character device, a FIFO...
+enum class OpenResult { Opened, ReadOnly, AccessDenied, NotFound, NotFileOrDisk, InvalidDrive };
 
 struct SectorSourceState {
   int64_t CurrentSector = 0;
