@@ -40,8 +40,11 @@ int SectorTextColumn() {
 void DrawStatusLine() {
   using namespace config;
   ShownSector = sectors::CurrentSector;
-  const int width = SectorNumberWidth();
+  // While the text starts at its usual column the numbers keep their usual
+  // eight cells (a nine-digit last sector shows as it always did); a text
+  // moved left has both numbers right-aligned to the width of the last.
   const int column = SectorTextColumn();
+  const int width = column == UsualSectorTextColumn ? 8 : SectorNumberWidth();
   if (column != StatusLine.NameDrawnFor) DrawTargetName();
   std::string text = "Sector: " + RoleEscape(RoleFilename) +
                      NumberText64(sectors::CurrentSector, width) + RoleEscape(RoleSectorDialog) +
