@@ -1,6 +1,7 @@
 #include "sectors/sector_run.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -9,6 +10,13 @@
 #include "sectors/sector_source.h"
 
 namespace sectors {
+
+RunBuffer AllocateRunBuffer() {
+  constexpr size_t bytes = RunSectors * size_t{SectorSize} + RunTailBytes;
+  RunBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(RunTailBytes, bytes)));
+  if (buffer) std::memset(buffer.get(), 0, bytes);
+  return buffer;
+}
 
 int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count) {
   // A run is one transfer into memory: never more than 32 bits of bytes.
