@@ -165,6 +165,14 @@ bool WriteSectorRange(int64_t first, int64_t last) {
   return FlushRecords();
 }
 
+// What a range save did, once its windows are gone: how many records went
+// to which file.
+void ShowRangeSummary(int64_t records) {
+  const std::string text =
+      std::to_string(records) + (records == 1 ? " record" : " records") + " written to ";
+  view::ShowNotice(text + ShownName(MessageWidth - static_cast<int>(text.size())), 2);
+}
+
 }  // namespace
 
 void SaveSector() {
@@ -200,12 +208,15 @@ void SaveRange() {
   const int64_t first = view::ParseNumber64(firstText);
   const int64_t last = view::ParseNumber64(lastText);
   const int64_t remembered = sectors::CurrentSector;
+  const auto recordsBefore = RecordCounter;
   // Shown over the progress window, which still holds the record that failed.
-  if (!WriteSectorRange(first, last)) ShowSaveError();
+  const bool saved = WriteSectorRange(first, last);
+  if (!saved) ShowSaveError();
   ui::CloseWindow();
   sectors::CurrentSector = remembered;
   view::ReadCurrentSector();
   ui::CloseWindow();
+  if (saved) ShowRangeSummary(RecordCounter - recordsBefore);
 }
 
 }  // namespace recovery
