@@ -25,7 +25,7 @@ void ShowField(int row, const char* label, const std::string& value) {
 
 ui::KeyCode EditField(int row, int length, std::string& text) {
   ui::KeyCode key = 0;
-  ui::InputField(row, 32, length, Attr(config::RoleFilename), text, key);
+  ui::InputFieldOfBytes(row, 32, length, Attr(config::RoleFilename), text, key);
   return key;
 }
 
