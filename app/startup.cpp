@@ -21,6 +21,7 @@
 #include "view/main_frame.h"
 #include "view/number_text.h"
 #include "view/sector_view.h"
+#include "view/value_panel.h"
 #include "view/status_line.h"
 
 namespace app {
@@ -79,6 +80,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();
+  view::ResetValuePanel();
   // No pattern, no sector text, no record length yet.
   search::InitSearch();
   dialogs::ResetSeekState();
