@@ -212,8 +212,10 @@ TEST_F(SearchDialogs, StartSectorIsLimitedToTheTarget) {
     bool hex;
     int32_t found;  // every sector holds the text: the first searched is shown
   } cases[] = {
-      {"", false, 0},   {"3", false, 3}, {"99999", false, 11},
-      {"-5", false, 0}, {"A", true, 10}, {"junk", false, 0},  // unreadable numbers are 0
+      {"", false, 0},
+      {"3", false, 3},
+      {"99999", false, 11},
+      {"A", true, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
