@@ -17,9 +17,10 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # perl and python3 read their screens and make fixtures; groff-base, man-db
 # and mandoc lint the manual page; clang and its runtime (libFuzzer) build
 # the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
-# is the oracle of the GUID form.
+# is the oracle of the GUID form; dpkg-dev's dpkg-shlibdeps gives the Debian
+# package (cpack -G DEB) its dependencies.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime)
+  uuid-runtime dpkg-dev)
 
 packages=("${editor_packages[@]}")
 [ "${1:-}" = "--only" ] || packages+=("${test_packages[@]}")

@@ -39,7 +39,7 @@ asked_by() {
 has() { grep -qx "$2" <<<"$1"; }
 
 editor=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev libtsk-dev dosfstools mtools)
-tests_only=(clang libclang-rt-dev libgtest-dev tmux mandoc groff-base man-db perl python3)
+tests_only=(clang libclang-rt-dev libgtest-dev tmux mandoc groff-base man-db perl python3 dpkg-dev)
 
 run_asks=$(asked_by run.sh target.img)
 for p in "${editor[@]}"; do has "$run_asks" "$p" || fail "run.sh does not install $p"; done
