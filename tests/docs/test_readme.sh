@@ -6,11 +6,7 @@
 set -u
 root=$1
 readme=$root/README.md
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+source "$(dirname "$0")/../support/check_lib.sh"
 
 # The lines of the section under a "## " heading, up to the next one.
 section() { awk -v h="## $1" '$0 == h {on = 1; next} /^## / {on = 0} on' "$readme"; }

@@ -14,14 +14,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps; do
     exit 77
   }
 done
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/check_lib.sh"
 if ! (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out") \
   >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"

@@ -6,14 +6,7 @@
 # test_package_lists.sh SOURCE_DIR
 set -u
 root=$1
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/check_lib.sh"
 mkdir -p "$work/tree/build" "$work/bin"
 cp -r "$root/scripts" "$work/tree/"
 printf '#!/bin/sh\nexit 0\n' >"$work/tree/build/dexlon"
