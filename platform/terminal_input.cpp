@@ -85,10 +85,28 @@ bool TerminalHost::Impl::HandleMouse() {
     ReportMouse(0, MouseDriver.y / 8, MouseDriver.x / 8);
     return true;
   }
-  MouseUpdates u = TranslateMouseEvent(before, event.bstate, event.y, event.x, top, left);
-  if (!u.first.report) return false;
-  ReportMouse(u.first.buttons, u.first.row0, u.first.col0);
-  pendingRelease = u.second;
+  // Several reports that came in one read (both buttons pressed together)
+  // are one KEY_MOUSE, with the events queued behind it, the newest handed
+  // out first: all of them are taken, and given to the driver oldest first,
+  // one a call, each from the buttons the one before left.
+  std::vector<MEVENT> events{event};
+  while (getmouse(&event) == OK) events.push_back(event);
+  for (auto e = events.rbegin(); e != events.rend(); ++e) {
+    MouseUpdates u = TranslateMouseEvent(before, e->bstate, e->y, e->x, top, left);
+    for (const MouseUpdate& update : {u.first, u.second}) {
+      if (!update.report) continue;
+      pendingMouse.push_back(update);
+      before = update.buttons;
+    }
+  }
+  return TakePendingMouse();
+}
+
+bool TerminalHost::Impl::TakePendingMouse() {
+  if (pendingMouse.empty()) return false;
+  const MouseUpdate u = pendingMouse.front();
+  pendingMouse.pop_front();
+  ReportMouse(u.buttons, u.row0, u.col0);
   return true;
 }
 
@@ -128,11 +146,7 @@ bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
   // The release of a click read in one piece waits for a call that waits:
   // a program that polls for keys between looks at the buttons would
   // otherwise never see them down.
-  if (pendingRelease.report && !justLooking) {
-    pendingRelease.report = false;
-    ReportMouse(pendingRelease.buttons, pendingRelease.row0, pendingRelease.col0);
-    return true;
-  }
+  if (!justLooking && TakePendingMouse()) return true;
   for (;;) {
     ResumeIfContinued();
     int wait = 0;
