@@ -91,7 +91,16 @@ bool TerminalHost::Impl::HandleMouse() {
   // one a call, each from the buttons the one before left.
   std::vector<MEVENT> events{event};
   while (getmouse(&event) == OK) events.push_back(event);
+  bool keyed = false;
   for (auto e = events.rbegin(); e != events.rend(); ++e) {
+    // The wheel is no button of the PC mouse: a notch up or down is the Up
+    // or Down key, which moves a sector in read mode and scrolls lists and
+    // help.
+    if (const std::optional<KeyPress> notch = WheelKey(e->bstate)) {
+      DeliverOrHoldKey(heldKeys, *notch);
+      keyed = true;
+      continue;
+    }
     MouseUpdates u = TranslateMouseEvent(before, e->bstate, e->y, e->x, top, left);
     for (const MouseUpdate& update : {u.first, u.second}) {
       if (!update.report) continue;
@@ -99,7 +108,7 @@ bool TerminalHost::Impl::HandleMouse() {
       before = update.buttons;
     }
   }
-  return TakePendingMouse();
+  return TakePendingMouse() || keyed;
 }
 
 bool TerminalHost::Impl::TakePendingMouse() {
