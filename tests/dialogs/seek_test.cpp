@@ -186,7 +186,7 @@ TEST(NumberFields, TextThatIsNoNumberIsRefusedAndKept) {
   } fields[] = {
       {"F4", "F4 C-e", "", 12, 45},        {"Shift-F4", "S-F4 C-e", "", 12, 43},
       {"Ctrl-R", "C-r C-e", "", 12, 43},   {"F6 start", "F6 C-e", "41", 16, 32},
-      {"F8 start", "F8 C-e", "x", 14, 32},
+      {"F8 start", "F8 C-e", "x", 14, 32}, {"Ctrl-F start", "C-f C-e", "x", 13, 32},
   };
   struct Text {
     const char* typed;
