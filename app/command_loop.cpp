@@ -14,13 +14,12 @@ namespace app {
 void CommandLoop() {
   while (!QuitRequested) {
     ui::KeyCode key = ui::MouseEnabled ? view::MainScreenInput() : ui::ReadKeyCode();
-    // A command that leaves the sector, or searches or seeks, first takes a
-    // shown match away.
-    search::ClearMatchBeforeCommand(key);
+    const CommandBinding* binding = FindBinding(key);
+    if (binding && (binding->properties & LeavesSector)) search::ClearMatch();
     if (key < 0)
       dialogs::MarkClickedByte();  // a click that no label or arrow took
-    else if (Command command = FindCommand(key))
-      command();
+    else if (binding)
+      binding->command();
     search::ShowRestOfMatch();
   }
 }

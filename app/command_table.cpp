@@ -6,9 +6,9 @@
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
-#include "edit/edit_mode.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
+#include "edit/edit_mode.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
@@ -16,6 +16,7 @@
 #include "search/scan.h"
 #include "search/search_dialogs.h"
 #include "sectors/sector_source.h"
+#include "ui/key_codes.h"
 #include "view/colour_mode.h"
 #include "view/current_sector.h"
 #include "view/sector_view.h"
@@ -32,49 +33,54 @@ void ConfigureThisCopy() {
 }
 
 const CommandBinding CommandTable[] = {
-    {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
-    {3, "Ctrl-C", [] { InterruptionDialog(3); }},
-    {6, "Ctrl-F", search::FindEncodedText},
-    {9, "Tab", view::GoNextSector},
-    {16, "Ctrl-P", print::PrintCommand},
-    {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
-    {26, "Ctrl-Z", ConfigureThisCopy},
-    {27, "Esc", [] { InterruptionDialog(27); }},
-    {271, "Shift-Tab", view::GoPreviousSector},
-    {315, "F1", recovery::OpenOrCloseRecovery},
-    {316, "F2", recovery::SaveSector},
-    {317, "F3", edit::EnterEditMode},
-    {318, "F4", dialogs::SeekSector},
-    {319, "F5", NewTarget},
-    {320, "F6", search::FindHex},
-    {321, "F7", view::ToggleShowAll},
-    {322, "F8", search::FindText},
-    {323, "F9", [] { InterruptionDialog(323); }},
-    {324, "F10", dialogs::ShowCommandHelp},
-    {327, "Home", view::GoFirstSector},
-    {328, "Up", view::GoPreviousSector},
-    {329, "PgUp", view::GoPreviousSector},
-    {331, "Left", view::GoPreviousSector},
-    {333, "Right", view::GoNextSector},
-    {335, "End", view::GoLastSector},
-    {336, "Down", view::GoNextSector},
-    {337, "PgDn", view::GoNextSector},
-    {338, "Ins", [] { view::SetColourMode(true); }},
-    {339, "Del", [] { view::SetColourMode(false); }},
-    {341, "Shift-F2", recovery::SaveRange},
-    {342, "Shift-F3", dialogs::InspectValues},
-    {343, "Shift-F4", dialogs::SeekOffset},
-    {346, "Shift-F7", view::ToggleHexValues},
-    {347, "Shift-F8", search::RepeatSearch},
-    {366, "Alt-F7", view::ToggleInternational},
+    {ui::KeyCtrlBreak, "Ctrl-Break", [] { InterruptionDialog(ui::KeyCtrlBreak); }},
+    {ui::KeyCtrlC, "Ctrl-C", [] { InterruptionDialog(ui::KeyCtrlC); }},
+    {ui::KeyCtrlF, "Ctrl-F", search::FindEncodedText, LeavesSector},
+    {ui::KeyTab, "Tab", view::GoNextSector, LeavesSector},
+    {ui::KeyCtrlP, "Ctrl-P", print::PrintCommand},
+    {ui::KeyCtrlR, "Ctrl-R", dialogs::ToggleRecordHighlight},
+    {ui::KeyCtrlZ, "Ctrl-Z", ConfigureThisCopy},
+    {ui::KeyEsc, "Esc", [] { InterruptionDialog(ui::KeyEsc); }},
+    {ui::KeyShiftTab, "Shift-Tab", view::GoPreviousSector, LeavesSector},
+    {ui::KeyF1, "F1", recovery::OpenOrCloseRecovery},
+    {ui::KeyF2, "F2", recovery::SaveSector},
+    {ui::KeyF3, "F3", edit::EnterEditMode},
+    {ui::KeyF4, "F4", dialogs::SeekSector, LeavesSector},
+    {ui::KeyF5, "F5", NewTarget},
+    {ui::KeyF6, "F6", search::FindHex, LeavesSector},
+    {ui::KeyF7, "F7", view::ToggleShowAll},
+    {ui::KeyF8, "F8", search::FindText, LeavesSector},
+    {ui::KeyF9, "F9", [] { InterruptionDialog(ui::KeyF9); }},
+    {ui::KeyF10, "F10", dialogs::ShowCommandHelp},
+    {ui::KeyHome, "Home", view::GoFirstSector, LeavesSector},
+    {ui::KeyUp, "Up", view::GoPreviousSector, LeavesSector},
+    {ui::KeyPgUp, "PgUp", view::GoPreviousSector, LeavesSector},
+    {ui::KeyLeft, "Left", view::GoPreviousSector, LeavesSector},
+    {ui::KeyRight, "Right", view::GoNextSector, LeavesSector},
+    {ui::KeyEnd, "End", view::GoLastSector, LeavesSector},
+    {ui::KeyDown, "Down", view::GoNextSector, LeavesSector},
+    {ui::KeyPgDn, "PgDn", view::GoNextSector, LeavesSector},
+    {ui::KeyIns, "Ins", [] { view::SetColourMode(true); }},
+    {ui::KeyDel, "Del", [] { view::SetColourMode(false); }},
+    {ui::KeyShiftF2, "Shift-F2", recovery::SaveRange},
+    {ui::KeyShiftF3, "Shift-F3", dialogs::InspectValues},
+    {ui::KeyShiftF4, "Shift-F4", dialogs::SeekOffset, LeavesSector},
+    {ui::KeyShiftF7, "Shift-F7", view::ToggleHexValues},
+    {ui::KeyShiftF8, "Shift-F8", search::RepeatSearch, LeavesSector},
+    {ui::KeyAltF7, "Alt-F7", view::ToggleInternational},
 };
 
 }  // namespace
 
-Command FindCommand(ui::KeyCode key) {
+const CommandBinding* FindBinding(ui::KeyCode key) {
   for (const CommandBinding& binding : CommandTable)
-    if (binding.key == key) return binding.command;
+    if (binding.key == key) return &binding;
   return nullptr;
+}
+
+Command FindCommand(ui::KeyCode key) {
+  const CommandBinding* binding = FindBinding(key);
+  return binding ? binding->command : nullptr;
 }
 
 const CommandBinding* CommandTableBegin() {

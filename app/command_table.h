@@ -8,14 +8,26 @@ namespace app {
 
 using Command = void (*)();
 
+// What the command loop does around a command, besides running it.
+enum CommandProperty : unsigned {
+  NoProperty = 0,
+  // The command leaves the sector shown, or may (a move, a seek, a search):
+  // a match shown on screen is taken away first.
+  LeavesSector = 1u << 0,
+};
+
 struct CommandBinding {
   ui::KeyCode key;
   const char* keyName;
   Command command;
+  unsigned properties = NoProperty;  // CommandProperty bits
 };
 
-// The command bound to a KeyCode, or nullptr (every negative value, and
-// keys without a command).
+// The row of a KeyCode, or nullptr (every negative value, and keys without
+// a command).
+const CommandBinding* FindBinding(ui::KeyCode key);
+
+// The command bound to a KeyCode, or nullptr as above.
 Command FindCommand(ui::KeyCode key);
 
 // The whole table, for tests and the help.

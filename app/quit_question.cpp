@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
+#include "ui/key_codes.h"
 #include "ui/windows.h"
 
 namespace app {
@@ -12,11 +13,11 @@ namespace {
 
 std::string KeyName(ui::KeyCode key) {
   switch (key) {
-    case 27:
+    case ui::KeyEsc:
       return " Esc ";
-    case 323:
+    case ui::KeyF9:
       return " F9 ";
-    case 0:
+    case ui::KeyCtrlBreak:
       return " Ctrl-Break ";
     default:
       return " Ctrl-C ";

@@ -10,6 +10,7 @@
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "ui/key_codes.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -36,8 +37,8 @@ constexpr uint8_t TitleAttr = 0x70;
 constexpr uint8_t ZoneAttr = 0x70;
 
 const std::string ZoneLabel = "[ Zone: F1 ]";
-constexpr ui::KeyCode ZoneKey = 315;  // F1
-constexpr ui::KeyCode EscKey = 27;
+constexpr ui::KeyCode ZoneKey = ui::KeyF1;
+constexpr ui::KeyCode EscKey = ui::KeyEsc;
 
 const char HexDigits[] = "0123456789ABCDEF";
 

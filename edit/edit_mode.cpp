@@ -26,9 +26,9 @@ EditModeState EditMode;
 
 namespace {
 
-constexpr ui::KeyCode KeyF3 = 317;
-constexpr ui::KeyCode KeyF4 = 318;
-constexpr ui::KeyCode KeyShiftF3 = 342;
+using ui::KeyF3;
+using ui::KeyF4;
+using ui::KeyShiftF3;
 
 // The labels of the edit key bar on row 25, by cell offset; the position
 // bar's arrow zones of the main screen stay in force besides them.
@@ -125,7 +125,7 @@ void EditSector(const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
       HexEntry = !HexEntry;
       LowNibble = false;
     } else {
-      if (key < 256) TypeKey(key);
+      if (key < ui::ExtendedKey(0)) TypeKey(key);
       RunEditCommand(key, bytesAtStart, validAtStart);
     }
     if (!SectorWritten && !EditCancelled) FollowCursor();

@@ -10,25 +10,16 @@
 namespace platform {
 namespace {
 
-constexpr std::array<const char*, ModifiableKeyCount - KeyLeft> NavigationNames = {
-    "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "Ins", "Del"};
-
-constexpr std::array<const char*, 4> ModifierPrefix = {"", "S-", "C-", "A-"};
-
-KeyPress Named(const std::string& name) {
-  // Every name built here is one key_names knows; a miss is a bug in the
-  // tables of this file, and an empty press makes it visible in the tests.
-  return KeyPressByName(name).value_or(KeyPress{0xFF, 0xFF});
-}
+// The decoder's order of the cursor keys is the names'.
+static_assert(ModifiableKeyCount - KeyLeft == CursorKeyCount);
 
 KeyPress FunctionKey(int n, PcModifier modifier) {
-  return Named(std::string(ModifierPrefix[modifier]) + "F" + std::to_string(n));
+  return FunctionKeyPress(n, modifier);
 }
 
 // The PC has no Shift variant of the cursor keys: Shift with them is the key.
 KeyPress NavigationKey(int key, PcModifier modifier) {
-  if (modifier == ShiftModifier) modifier = NoModifier;
-  return Named(std::string(ModifierPrefix[modifier]) + NavigationNames[key - KeyLeft]);
+  return CursorKeyPress(key - KeyLeft, modifier);
 }
 
 std::optional<KeyPress> ModifiedKey(int32_t code) {
@@ -90,11 +81,11 @@ std::optional<KeyPress> StandardKey(int code) {
     case KEY_SDC:
       return NavigationKey(KeyDel, NoModifier);
     case KEY_BTAB:
-      return Named("S-Tab");
+      return ShiftTabPress;
     case KEY_BACKSPACE:
-      return Named("BS");
+      return BackspacePress;
     case KEY_ENTER:
-      return Named("Enter");
+      return EnterPress;
     default:
       return std::nullopt;
   }
@@ -106,9 +97,9 @@ std::optional<KeyPress> CharacterKey(char32_t c) {
       return KeyPress{0x03, 0x00};  // Ctrl-@, Ctrl-2 on the PC
     case 0x08:
     case 0x7F:
-      return Named("BS");
+      return BackspacePress;
     case 0x1C:
-      return Named("Break");  // Ctrl-\ stands for Ctrl-Break
+      return BreakPress;  // Ctrl-\ stands for Ctrl-Break
     case 0x1D:
       return KeyPress{0x1B, 0x1D};  // Ctrl-]
     case 0x1E:
@@ -148,17 +139,17 @@ std::optional<KeyPress> AltKey(FunctionKeyLayout layout, TerminalInput input) {
   switch (c) {
     case 0x08:
     case 0x7F:
-      return Named("A-BS");
+      return AltBackspacePress;
     case 0x09:
-      return Named("A-Tab");
+      return AltTabPress;
     case 0x0D:
-      return Named("A-Enter");
+      return AltEnterPress;
     case ' ':
       return KeyPress{0x39, 0x20};  // Alt-Space is a space
     default:
       break;
   }
-  if (c > ' ' && c < 0x7F) return KeyPressByName(std::string("A-") + static_cast<char>(c));
+  if (c > ' ' && c < 0x7F) return AltCharKeyPress(static_cast<char>(c));
   return std::nullopt;
 }
 
@@ -295,7 +286,7 @@ std::optional<KeyPress> KeyPressForInput(FunctionKeyLayout layout, TerminalInput
 void DecodeEscapeTimeout(KeyDecoder& decoder, std::vector<KeyPress>& out) {
   if (!decoder.escapePending) return;
   decoder.escapePending = false;
-  out.push_back(Named("Esc"));
+  out.push_back(EscPress);
 }
 
 void DropPartialCharacter(KeyDecoder& decoder) {
@@ -333,11 +324,11 @@ void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>
         out.push_back(*alt);
         return;
       }
-      out.push_back(Named("Esc"));
+      out.push_back(EscPress);
     } else {
       // Esc Esc is two presses of Esc, not Alt-Esc: Esc means "back" all
       // over the program, and a quick double press must not be lost.
-      out.push_back(Named("Esc"));
+      out.push_back(EscPress);
       return;  // the second one waits in turn
     }
   }

@@ -50,24 +50,73 @@ constexpr uint8_t FnScan(int n, int modifier) {
   return static_cast<uint8_t>(f11[modifier] + (n - 11));
 }
 
-constexpr std::array<Named, 41> Specials = {{
-    {"Esc", {0x01, 0x1B}},   {"Enter", {0x1C, 0x0D}}, {"Tab", {0x0F, 0x09}},
-    {"S-Tab", {0x0F, 0x00}}, {"BS", {0x0E, 0x08}},    {"Space", {0x39, 0x20}},
-    {"Home", {0x47, 0}},     {"Up", {0x48, 0}},       {"PgUp", {0x49, 0}},
-    {"Left", {0x4B, 0}},     {"Right", {0x4D, 0}},    {"End", {0x4F, 0}},
-    {"Down", {0x50, 0}},     {"PgDn", {0x51, 0}},     {"Ins", {0x52, 0}},
-    {"Del", {0x53, 0}},      {"Break", {0x00, 0x00}}, {"C-Left", {0x73, 0}},
-    {"C-Right", {0x74, 0}},  {"C-End", {0x75, 0}},    {"C-PgDn", {0x76, 0}},
-    {"C-Home", {0x77, 0}},   {"C-PgUp", {0x84, 0}},   {"C-Up", {0x8D, 0}},
-    {"C-Down", {0x91, 0}},   {"C-Ins", {0x92, 0}},    {"C-Del", {0x93, 0}},
-    {"A-Home", {0x97, 0}},   {"A-Up", {0x98, 0}},     {"A-PgUp", {0x99, 0}},
-    {"A-Left", {0x9B, 0}},   {"A-Right", {0x9D, 0}},  {"A-End", {0x9F, 0}},
-    {"A-Down", {0xA0, 0}},   {"A-PgDn", {0xA1, 0}},   {"A-Ins", {0xA2, 0}},
-    {"A-Del", {0xA3, 0}},    {"A-BS", {0x0E, 0}},     {"A-Tab", {0xA5, 0}},
-    {"A-Enter", {0x1C, 0}},  {"NoGlyph", {0xFF, 0}},
+constexpr std::array<Named, 11> Specials = {{
+    {"Esc", EscPress},
+    {"Enter", EnterPress},
+    {"Tab", TabPress},
+    {"S-Tab", ShiftTabPress},
+    {"BS", BackspacePress},
+    {"Space", {0x39, 0x20}},
+    {"Break", BreakPress},
+    {"A-BS", AltBackspacePress},
+    {"A-Tab", AltTabPress},
+    {"A-Enter", AltEnterPress},
+    {"NoGlyph", {0xFF, 0}},
 }};
 
+// The cursor and editing keys, plain, with Ctrl and with Alt (the PC has no
+// Shift forms of them).
+constexpr std::array<std::string_view, CursorKeyCount> CursorNames = {
+    "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "Ins", "Del"};
+constexpr std::array<std::string_view, 3> CursorPrefix = {"", "C-", "A-"};
+constexpr uint8_t CursorScans[3][CursorKeyCount] = {
+    {0x4B, 0x4D, 0x48, 0x50, 0x47, 0x4F, 0x49, 0x51, 0x52, 0x53},
+    {0x73, 0x74, 0x8D, 0x91, 0x77, 0x75, 0x84, 0x76, 0x92, 0x93},
+    {0x9B, 0x9D, 0x98, 0xA0, 0x97, 0x9F, 0x99, 0xA1, 0xA2, 0xA3},
+};
+
+std::optional<KeyPress> CursorKeyByName(std::string_view name) {
+  for (size_t m = 0; m < CursorPrefix.size(); ++m) {
+    if (name.substr(0, CursorPrefix[m].size()) != CursorPrefix[m]) continue;
+    std::string_view rest = name.substr(CursorPrefix[m].size());
+    for (size_t k = 0; k < CursorNames.size(); ++k)
+      if (CursorNames[k] == rest) return KeyPress{CursorScans[m][k], 0};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CursorKeyName(KeyPress key) {
+  if (key.ascii != 0) return std::nullopt;
+  for (size_t m = 0; m < CursorPrefix.size(); ++m)
+    for (size_t k = 0; k < CursorNames.size(); ++k)
+      if (CursorScans[m][k] == key.scan)
+        return std::string(CursorPrefix[m]) + std::string(CursorNames[k]);
+  return std::nullopt;
+}
+
 }  // namespace
+
+KeyPress FunctionKeyPress(int n, int modifier) {
+  return KeyPress{FnScan(n, modifier), 0};
+}
+
+KeyPress CursorKeyPress(int index, int modifier) {
+  // Shift with a cursor key is the key itself.
+  int row = modifier == 2 ? 1 : modifier == 3 ? 2 : 0;
+  return KeyPress{CursorScans[row][index], 0};
+}
+
+std::optional<KeyPress> AltCharKeyPress(char c) {
+  char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower >= 'a' && lower <= 'z') return KeyPress{ScanOfChar(lower), 0};
+  if (c == ' ') return std::nullopt;
+  // The top row (scan 02h..0Dh) has Alt codes of its own, 78h..83h; the
+  // other keys keep their scan code, character 0.
+  uint8_t scan = ScanOfChar(c);
+  if (scan >= 0x02 && scan <= 0x0D) return KeyPress{static_cast<uint8_t>(scan + 0x76), 0};
+  if (scan != 0) return KeyPress{scan, 0};
+  return std::nullopt;
+}
 
 KeyPress KeyPressForChar(uint8_t ch) {
   if (ch == 0x0D) return {0x1C, 0x0D};
@@ -82,6 +131,7 @@ KeyPress KeyPressForChar(uint8_t ch) {
 std::optional<KeyPress> KeyPressByName(std::string_view name) {
   for (const auto& s : Specials)
     if (s.name == name) return s.key;
+  if (auto cursor = CursorKeyByName(name)) return cursor;
   int modifier = 0;
   std::string_view rest = name;
   if (rest.size() > 2 && rest[1] == '-') {
@@ -107,7 +157,7 @@ std::optional<KeyPress> KeyPressByName(std::string_view name) {
       n = n * 10 + (c - '0');
     }
     if (n < 1 || n > 12) return std::nullopt;
-    return KeyPress{FnScan(n, modifier), 0};
+    return FunctionKeyPress(n, modifier);
   }
   if (rest.size() == 1) {
     char c = rest[0];
@@ -115,14 +165,8 @@ std::optional<KeyPress> KeyPressByName(std::string_view name) {
     if (modifier == 2 && lower >= 'a' && lower <= 'z')
       return KeyPress{ScanOfChar(lower), static_cast<uint8_t>(lower - 'a' + 1)};
     if (modifier == 2 && c == '\\') return KeyPress{0x00, 0x00};  // Ctrl-\ stands for Ctrl-Break
-    if (modifier == 3 && lower >= 'a' && lower <= 'z') return KeyPress{ScanOfChar(lower), 0};
-    if (modifier == 3 && c != ' ') {
-      // The top row (scan 02h..0Dh) has Alt codes of its own, 78h..83h;
-      // the other keys keep their scan code, character 0.
-      uint8_t scan = ScanOfChar(c);
-      if (scan >= 0x02 && scan <= 0x0D) return KeyPress{static_cast<uint8_t>(scan + 0x76), 0};
-      if (scan != 0) return KeyPress{scan, 0};
-    }
+    if (modifier == 3)
+      if (auto alt = AltCharKeyPress(c)) return alt;
     if (modifier == 2 && c == '@') return KeyPress{0x03, 0x00};
     if (modifier == 0 && static_cast<unsigned char>(c) >= 0x20 &&
         static_cast<unsigned char>(c) < 0x7F)
@@ -134,6 +178,7 @@ std::optional<KeyPress> KeyPressByName(std::string_view name) {
 std::string KeyPressName(KeyPress key) {
   for (const auto& s : Specials)
     if (s.key == key) return std::string(s.name);
+  if (auto cursor = CursorKeyName(key)) return *cursor;
   if (key.ascii == 0) {
     for (int modifier = 0; modifier < 4; ++modifier)
       for (int n = 1; n <= 12; ++n)

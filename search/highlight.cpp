@@ -5,24 +5,10 @@
 #include "config/colour_scheme.h"
 #include "search/search_state.h"
 #include "sectors/sector_source.h"
-#include "ui/key_codes.h"
 #include "view/number_text.h"
 #include "view/sector_view.h"
 
 namespace search {
-namespace {
-
-// Home, End, PgUp, PgDn, Up, Down, Left, Right, Tab, Shift-Tab, F4,
-// Shift-F4, F6, F8, Shift-F8 and Ctrl-F.
-constexpr ui::KeyCode KeyCtrlF = 6;
-constexpr ui::KeyCode KeysThatClearAMatch[] = {
-    ui::KeyHome, ui::KeyEnd,   ui::KeyPgUp,    ui::KeyPgDn,     ui::KeyUp, ui::KeyDown,
-    ui::KeyLeft, ui::KeyRight, ui::KeyTab,     ui::KeyShiftTab, ui::KeyF4, ui::KeyShiftF4,
-    ui::KeyF6,   ui::KeyF8,    ui::KeyShiftF8, KeyCtrlF,
-};
-
-}  // namespace
-
 void HighlightMatch() {
   const uint8_t attr = config::RoleAttr(config::RoleFound);
   const int end =
@@ -46,11 +32,8 @@ void ShowMatch() {
   HighlightMatch();
 }
 
-void ClearMatchBeforeCommand(ui::KeyCode key) {
+void ClearMatch() {
   if (!MatchShown) return;
-  if (std::find(std::begin(KeysThatClearAMatch), std::end(KeysThatClearAMatch), key) ==
-      std::end(KeysThatClearAMatch))
-    return;
   view::ResetDumpColours();
   MatchShown = false;
 }

@@ -15,9 +15,9 @@ void HighlightMatch();
 // DrawSector, then HighlightMatch.
 void ShowMatch();
 
-// Before the command of `key` runs: a shown match is taken away (the dump's
-// colours restored) when the command leaves the sector or starts a search
-// or a seek. Other commands keep it painted.
-void ClearMatchBeforeCommand(ui::KeyCode key);
+// Takes a shown match away (the dump's colours restored). The command loop
+// calls it before a command whose row in the command table says it leaves
+// the sector (moves, seeks, searches); other commands keep it painted.
+void ClearMatch();
 
 }  // namespace search

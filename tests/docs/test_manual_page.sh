@@ -86,7 +86,7 @@ settings=$(grep -ohE '(getenv|GetEnvironment)\("[A-Za-z_]+"\)|"DEXLON_[A-Z_]*"' 
   grep -oE '"[^"]+"' | tr -d '"' | sort -u)
 check_all setting ENVIRONMENT "$settings"
 
-keys=$(grep -oE '\{-?[0-9]+, "[^"]+"' "$root/app/command_table.cpp" | sed 's/.*"\(.*\)"/\1/')
+keys=$(grep -oE '\{(-?[0-9]+|ui::Key[A-Za-z0-9]+), "[^"]+"' "$root/app/command_table.cpp" | sed 's/.*"\(.*\)"/\1/')
 check_all key KEYS "$keys"
 
 [ $failed -eq 0 ] && echo "manual page clean and complete"
