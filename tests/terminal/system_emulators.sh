@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Real terminal emulators under a virtual X server, keys and clicks sent as
 # X events by xdotool, the way a user's keyboard and mouse send them:
-# xterm, rxvt-unicode, st, and GNU screen inside xterm, each with its own
+# xterm, rxvt-unicode, st, and GNU screen inside xterm and urxvt, each with its own
 # TERM. In each, every command key of the key bars reaches the program as
 # its PC key (read from the log --show-keys writes), clicks arrive with
 # their buttons, and in the editor Esc reaches the quit question and y
@@ -38,9 +38,9 @@ mkfs.fat -C "$WORK/disk.img" 1440 >/dev/null 2>&1 || head -c 1474560 /dev/zero >
 launch() {
   local name=$1 emulator=$2 command=$3
   case $emulator in
-    xterm) xterm -geometry 80x25 -name "$name" -e sh -c "$command" & ;;
-    urxvt) urxvt +sb -geometry 80x25 -name "$name" -e sh -c "$command" & ;;
-    st) st -g 80x25 -n "$name" -e sh -c "$command" & ;;
+    xterm) xterm -geometry 80x25 -name "$name" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    urxvt) urxvt +sb -geometry 80x25 -name "$name" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    st) st -g 80x25 -n "$name" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
   esac
   pids+=($!)
   # By its class (the program and screen may change the title); looked for
@@ -228,10 +228,13 @@ check_keys screen-in-xterm xterm xterm-256color no-mouse "screen -c /dev/null"
 check_keys screen-in-urxvt urxvt rxvt-unicode-256color no-mouse "screen -c /dev/null"
 name=screen-in-xterm log=$WORK/screen-in-xterm.log \
   expect_line 1 "Mouse: off in screen; DEXLON_MOUSE=1" "the mouse under screen"
-cp "$WORK/disk.img" "$WORK/xterm-quit.img"
+for emulator in xterm:xterm-256color urxvt:rxvt-unicode-256color st:st-256color; do
+  name=${emulator%%:*}-quit
+  cp "$WORK/disk.img" "$WORK/$name.img"
+  check_quit "$name" "${emulator%%:*}" \
+    "TERM=${emulator#*:} '$DEXLON' '$WORK/$name.img'; echo \$? >'$WORK/$name.exit'"
+done
 cp "$WORK/disk.img" "$WORK/screen-quit.img"
-check_quit xterm-quit xterm \
-  "TERM=xterm-256color '$DEXLON' '$WORK/xterm-quit.img'; echo \$? >'$WORK/xterm-quit.exit'"
 check_quit screen-quit xterm \
   "screen -S dexlon-quit -c /dev/null sh -c \"'$DEXLON' '$WORK/screen-quit.img'; echo \\\$? >'$WORK/screen-quit.exit'\"" \
   "screen_text dexlon-quit"
