@@ -15,7 +15,7 @@
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 #include "platform/video.h"
 
 namespace {

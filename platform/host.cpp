@@ -1,25 +1,31 @@
 #include "platform/host.h"
 
-#include "platform/headless_host.h"
+#include <stdexcept>
+
 #include "platform/progress.h"
 
 namespace platform {
 namespace {
 
 Host* current = nullptr;
+Host& (*makeStandIn)() = nullptr;
 
 }  // namespace
 
 Host& CurrentHost() {
   if (!current) {
-    static HeadlessHost standIn;
-    current = &standIn;
+    if (!makeStandIn) throw std::logic_error("no host is set");
+    current = &makeStandIn();
   }
   return *current;
 }
 
 void SetHost(Host* host) {
   current = host;
+}
+
+void SetStandInHost(Host& (*standIn)()) {
+  makeStandIn = standIn;
 }
 
 bool PresentIfDue() {

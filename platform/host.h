@@ -57,9 +57,14 @@ class Host {
   virtual void Leave() = 0;
 };
 
-// The host in force. Until one is set, a headless host with an empty script
-// stands in, so unit tests of pure logic need no set-up.
+// The host in force. Until one is set, the stand-in answers: the tests give
+// a headless host with an empty script, so unit tests of pure logic need no
+// set-up. The program has no stand-in: it sets its terminal host before it
+// runs, and asking for a host when none is set is a fault (std::logic_error).
 Host& CurrentHost();
 void SetHost(Host* host);
+
+// The host that answers while none is set, made on first use.
+void SetStandInHost(Host& (*standIn)());
 
 }  // namespace platform

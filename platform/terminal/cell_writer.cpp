@@ -1,4 +1,4 @@
-#include "platform/cell_writer.h"
+#include "platform/terminal/cell_writer.h"
 
 #include <algorithm>
 #include <cctype>

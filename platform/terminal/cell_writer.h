@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/attribute_style.h"
+#include "platform/terminal/attribute_style.h"
 
 namespace platform {
 

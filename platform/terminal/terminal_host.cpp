@@ -1,7 +1,7 @@
 // The terminal host's life: start-up without touching the terminal,
 // full-screen mode on first use, the way back on every exit (fatal signals
 // and stops included), the bell and the clock.
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 
 #include <curses.h>
 #include <errno.h>
@@ -16,9 +16,9 @@
 #include "platform/keyboard.h"
 #include "platform/posix_io.h"
 #include "platform/system.h"
-#include "platform/terminal_host_impl.h"
-#include "platform/terminal_signals.h"
-#include "platform/terminfo_facts.h"
+#include "platform/terminal/terminal_host_impl.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo_facts.h"
 
 namespace platform {
 namespace {

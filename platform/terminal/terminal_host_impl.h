@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/attribute_style.h"
-#include "platform/cell_writer.h"
 #include "platform/held_keys.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_host.h"
-#include "platform/terminal_mouse.h"
+#include "platform/terminal/attribute_style.h"
+#include "platform/terminal/cell_writer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_host.h"
+#include "platform/terminal/terminal_mouse.h"
 #include "platform/video.h"
 
 namespace platform {

@@ -13,8 +13,8 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "platform/terminal_host_impl.h"
-#include "platform/terminal_signals.h"
+#include "platform/terminal/terminal_host_impl.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 namespace {

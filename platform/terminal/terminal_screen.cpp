@@ -11,8 +11,8 @@
 
 #include "platform/cp437.h"
 #include "platform/mouse_driver.h"
-#include "platform/terminal_host_impl.h"
-#include "platform/terminfo_facts.h"
+#include "platform/terminal/terminal_host_impl.h"
+#include "platform/terminal/terminfo_facts.h"
 
 namespace platform {
 namespace {

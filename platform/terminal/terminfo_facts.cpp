@@ -1,6 +1,6 @@
 // Kept apart: term.h defines a macro for every capability name (lines,
 // columns, buttons...), which would clash with ordinary names elsewhere.
-#include "platform/terminfo_facts.h"
+#include "platform/terminal/terminfo_facts.h"
 
 #include <curses.h>
 #include <term.h>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/keyboard.h"
 
 namespace chaos {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "config/colour_scheme.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "sectors/sector_source.h"
 #include "tests/support/fixtures.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/key_decoder.h"
 #include "platform/key_names.h"
-#include "platform/terminal_mouse.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_mouse.h"
 #include "platform/video.h"
 #include "tests/fuzz/fuzz_checks.h"
 

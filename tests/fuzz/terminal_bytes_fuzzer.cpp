@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/key_decoder.h"
 #include "platform/key_names.h"
-#include "platform/terminal_mouse.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_mouse.h"
 #include "platform/video.h"
 #include "tests/fuzz/fuzz_checks.h"
 

@@ -1,4 +1,4 @@
-#include "platform/attribute_style.h"
+#include "platform/terminal/attribute_style.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_mouse.h"
+#include "platform/terminal/terminal_mouse.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

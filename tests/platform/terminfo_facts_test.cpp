@@ -1,4 +1,4 @@
-#include "platform/terminfo_facts.h"
+#include "platform/terminal/terminfo_facts.h"
 
 #include <gtest/gtest.h>
 

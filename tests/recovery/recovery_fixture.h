@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "tests/support/editor_test.h"
 
 namespace recovery_tests {

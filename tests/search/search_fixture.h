@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/colour_scheme.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "tests/support/editor_test.h"
 
 namespace search_testing {

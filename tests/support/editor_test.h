@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/video.h"
 
 namespace testing_support {

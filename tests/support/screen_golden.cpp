@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "tests/support/fixtures.h"
 
 namespace testing_support {
