@@ -9,8 +9,12 @@ cd "$(dirname "$0")/.."
 # perl and python3: the terminal tests read screens and make fixtures with
 # them; groff-base, man-db and mandoc lint the manual page; clang and its
 # runtime (libFuzzer) build the second compiler's tests and the fuzz targets.
+# libblkid-dev and libtsk-dev: the disk layout (libtsk is optional to the
+# build, on where found); sleuthkit, ntfs-3g, gdisk, fdisk and e2fsprogs make
+# and read the layout tests' disk images.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux perl
-  python3 groff-base man-db mandoc clang libclang-rt-dev)
+  python3 groff-base man-db mandoc clang libclang-rt-dev libblkid-dev libtsk-dev sleuthkit ntfs-3g
+  gdisk fdisk e2fsprogs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
