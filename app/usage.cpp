@@ -33,12 +33,16 @@ const std::string& UsageText() {
       "                     (unset: the file dexlon.prn where the editor started)\n"
       "  DEXLON_JOURNAL     where the journal of every write goes (a directory), or off\n"
       "                     (unset: $XDG_STATE_HOME/dexlon, else ~/.local/state/dexlon)\n"
+      "  DEXLON_SECTOR_SIZE the disk's own sector size for its partitions and file\n"
+      "                     systems (512, 1024, 2048 or 4096; unset: 512)\n"
       "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
       "  NO_COLOR           draw as a monochrome display does\n"
       "\n"
       "Keys beyond the key bar (F10 lists them all):\n"
       "  Shift-F3           the value inspector: the bytes at the marked byte (or the\n"
       "                     edit cursor) as numbers, dates, a GUID and text\n"
+      "  Shift-F10          what is this sector: its partition, file system, structure\n"
+      "                     and file, and the places to go from there\n"
       "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;

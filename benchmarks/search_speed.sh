@@ -22,21 +22,8 @@ trap 'tmux -L "$server$run" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
 # is still going away would find it gone.
 tm() { tmux -L "$server$run" -f /dev/null "$@"; }
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", b - a }'; }
-
-# Until the pane shows TEXT, looking every 2 ms (for at most 60 s).
-wait_for() {
-  local deadline=$(($(date +%s) + 60))
-  until tm capture-pane -p -t main | grep -qF -- "$1"; do
-    if [ "$(date +%s)" -ge "$deadline" ]; then
-      echo "no '$1' on the screen:" >&2
-      tm capture-pane -p -t main >&2
-      exit 1
-    fi
-    sleep 0.002
-  done
-}
+# shellcheck source=benchmarks/timing.sh
+. "$(dirname "$0")/timing.sh"
 
 start_editor() {
   END=$(at_last_sector "$1")
@@ -106,7 +93,6 @@ grep_time() {
   elapsed "$t0" "$t1"
 }
 
-min() { printf '%s\n' "$@" | sort -g | head -1; }
 
 echo "making 1 GiB of random bytes and 1 GiB of zeros in $dir"
 head -c 1G /dev/urandom >"$dir/random.bin"

@@ -17,6 +17,16 @@ struct Walk {
   bool stopped = false;
 };
 
+}  // namespace
+
+bool UsableRun(const TSK_FS_INFO* fs, const TSK_FS_ATTR_RUN* run) {
+  if (run->len == 0 || (run->flags & (TSK_FS_ATTR_RUN_FLAG_FILLER | TSK_FS_ATTR_RUN_FLAG_SPARSE)))
+    return false;
+  return run->addr <= fs->last_block && run->len <= fs->last_block - run->addr + 1;
+}
+
+namespace {
+
 void AddRuns(Walk& walk, TSK_FS_FILE* file, uint32_t index) {
   OwnedFile& owned = walk.held->files[index];
   const TSK_FS_ATTR* data = tsk_fs_file_attr_get(file);
@@ -31,9 +41,7 @@ void AddRuns(Walk& walk, TSK_FS_FILE* file, uint32_t index) {
     if (!isData)
       stream = attr->name && attr->name[0] ? attr->name : "type " + std::to_string(attr->type);
     for (const TSK_FS_ATTR_RUN* run = attr->nrd.run; run; run = run->next) {
-      if (run->len == 0 ||
-          (run->flags & (TSK_FS_ATTR_RUN_FLAG_FILLER | TSK_FS_ATTR_RUN_FLAG_SPARSE)))
-        continue;
+      if (!UsableRun(walk.held->fs, run)) continue;
       walk.held->runs.push_back({run->addr, run->len, run->offset, index, isData, stream});
       if (isData && run->offset == 0) {
         owned.firstBlock = run->addr;

@@ -43,6 +43,11 @@ struct HeldFileSystem {
   ~HeldFileSystem();
 };
 
+// A run of real blocks inside the file system: not a hole, not a filler
+// for a run not seen, not past the last block (a damaged file can claim any
+// address).
+bool UsableRun(const TSK_FS_INFO* fs, const TSK_FS_ATTR_RUN* run);
+
 Owner LookUpOwner(HeldFileSystem& h, int64_t sector, const std::function<bool(int64_t)>& goOn);
 
 }  // namespace disklayout

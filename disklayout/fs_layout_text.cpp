@@ -125,12 +125,14 @@ void AddLayoutRegions(const std::string& text, FileSystem& fs) {
     if (!fatLayout && !groupLayout) continue;
     RangeLine range;
     if (!ParseRange(line, range)) continue;
-    Region r;
-    if (fatLayout ? !NameFatRange(range.label, r) : !NameGroupRange(range.label, group, fs.type, r))
-      continue;
     const uint64_t blocks =
         static_cast<uint64_t>(fs.last - fs.first + 1) / static_cast<uint64_t>(fs.blockSectors);
     if (range.first >= blocks) continue;
+    if (fatLayout && (range.label == "Cluster Area" || range.label == "Cluster Heap"))
+      fs.dataStart = fs.first + static_cast<int64_t>(range.first) * fs.blockSectors;
+    Region r;
+    if (fatLayout ? !NameFatRange(range.label, r) : !NameGroupRange(range.label, group, fs.type, r))
+      continue;
     r.first = fs.first + static_cast<int64_t>(range.first) * fs.blockSectors;
     const uint64_t lastBlock = std::min<uint64_t>(range.last, blocks - 1);
     r.last =

@@ -48,17 +48,15 @@ void AddFileRegions(HeldFileSystem& h, FileSystem& fs, TSK_FS_FILE* file, const 
   const TSK_FS_ATTR* attr = tsk_fs_file_attr_get(file);
   if (attr && (attr->flags & TSK_FS_ATTR_NONRES)) {
     for (const TSK_FS_ATTR_RUN* run = attr->nrd.run; run; run = run->next) {
-      if (run->len == 0 ||
-          (run->flags & (TSK_FS_ATTR_RUN_FLAG_FILLER | TSK_FS_ATTR_RUN_FLAG_SPARSE)))
-        continue;
+      if (!UsableRun(h.fs, run)) continue;
       const int64_t first = fs.first + static_cast<int64_t>(run->addr) * fs.blockSectors;
       const int64_t last = first + static_cast<int64_t>(run->len) * fs.blockSectors - 1;
-      fs.regions.push_back({first, std::min(last, fs.last), name, hint});
+      // A file system may claim more blocks than its partition holds.
+      if (first <= fs.last) fs.regions.push_back({first, std::min(last, fs.last), name, hint});
     }
   }
   tsk_error_reset();
   tsk_fs_file_close(file);
-  (void)h;
 }
 
 void AddNtfsFiles(HeldFileSystem& h, FileSystem& fs) {
@@ -93,17 +91,20 @@ void OpenStructures(const DiskReader& reader, FileSystem& fs) {
   h->fs = tsk_fs_open_img(h->image, fs.first * EditorSectorSize, TSK_FS_TYPE_DETECT);
   if (!h->fs) {
     fs.problem = "The Sleuth Kit cannot read its structures: " + LibraryError();
-    tsk_img_close(h->image);
-    return;
+    return;  // h lets the image go
   }
   h->first = fs.first;
   fs.blockSectors = std::max<int64_t>(1, h->fs->block_size / EditorSectorSize);
   h->blockSize = h->fs->block_size;
   fs.structuresKnown = true;
-  AddLayoutRegions(LayoutText(h->fs), fs);
+  // NTFS's structures are its system files; its account of the layout
+  // (which also leaks in this version of the library) is not needed.
   if (TSK_FS_TYPE_ISNTFS(h->fs->ftype)) {
     AddNtfsFiles(*h, fs);
-  } else if (h->fs->journ_inum != 0) {
+  } else {
+    AddLayoutRegions(LayoutText(h->fs), fs);
+  }
+  if (!TSK_FS_TYPE_ISNTFS(h->fs->ftype) && h->fs->journ_inum != 0) {
     AddFileRegions(*h, fs, tsk_fs_file_open_meta(h->fs, nullptr, h->fs->journ_inum), "journal",
                    "journal");
   }

@@ -41,6 +41,7 @@ struct FileSystem {
   bool structuresKnown = false;  // the Sleuth Kit opened it
   int64_t blockSectors = 1;      // editor sectors per block of the file system
   std::vector<Region> regions;   // its structures, sorted by first sector
+  int64_t dataStart = -1;        // a FAT's first data cluster, or -1
   int partition = 0;             // the number of its partition, 0 for the whole target
   int library = -1;              // what the structure library holds for it (fs_structures)
 };

@@ -3,7 +3,9 @@
 #include <blkid/blkid.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "disklayout/gpt_areas.h"
 #include "disklayout/partition_types.h"
@@ -72,8 +74,15 @@ PartitionMap ProbePartitionMap(const DiskReader& reader) {
     Partition part;
     part.number = blkid_partition_get_partno(p);
     // libblkid counts partitions in 512-byte sectors, whatever the disk's.
-    part.first = blkid_partition_get_start(p);
-    part.last = part.first + blkid_partition_get_size(p) - 1;
+    const int64_t start = blkid_partition_get_start(p), size = blkid_partition_get_size(p);
+    // A damaged entry can name sectors no disk has: it is told, not used.
+    if (start < 0 || size <= 0 || start > INT64_MAX - size) {
+      map.problem = "partition " + std::to_string(blkid_partition_get_partno(p)) +
+                    " has an impossible start or size";
+      continue;
+    }
+    part.first = start;
+    part.last = start + size - 1;
     part.extended = blkid_partition_is_extended(p) != 0;
     const char* name = blkid_partition_get_name(p);
     if (name) part.name = name;

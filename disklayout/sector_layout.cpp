@@ -113,15 +113,22 @@ SectorFacts FactsAbout(int64_t sector) {
 
 std::vector<Place> PlacesFor(const SectorFacts& f) {
   std::vector<Place> places;
-  if (f.partition) places.push_back({"the partition's start", f.partition->first});
+  // Each place once: a structure that starts where another does adds nothing.
+  auto add = [&places](const std::string& name, int64_t sector) {
+    for (const Place& p : places)
+      if (p.name == name || p.sector == sector) return;
+    places.push_back({name, sector});
+  };
+  if (f.partition) add("the partition's start", f.partition->first);
   if (f.fileSystem) {
-    // Each structure once, by its first stretch: a FAT, the root directory,
-    // the superblock, the group descriptors.
+    // The first block group's structures stand for every group's: their
+    // backups and the other groups' tables are a seek away from there.
     for (const Region& r : f.fileSystem->regions) {
-      bool known = false;
-      for (const Place& p : places) known = known || p.name == r.name;
-      if (!known && places.size() < 16) places.push_back({r.name, r.first});
+      const bool otherGroup = r.name.find(" (group ") != std::string::npos &&
+                              r.name.find(" (group 0)") == std::string::npos;
+      if (!otherGroup && r.name.find("backup") == std::string::npos) add(r.name, r.first);
     }
+    if (f.fileSystem->dataStart >= 0) add("the first data cluster", f.fileSystem->dataStart);
   }
   return places;
 }

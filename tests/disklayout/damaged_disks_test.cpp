@@ -2,6 +2,7 @@
 // never a wait, never a structure that is not there.
 #include <gtest/gtest.h>
 
+#include "disklayout/fs_structures.h"
 #include "disklayout/sector_layout.h"
 #include "tests/disklayout/disk_images.h"
 #include "tests/support/fixtures.h"
@@ -42,7 +43,8 @@ TEST_F(DamagedDisk, ZeroedSuperblock) {
   EXPECT_NE(facts.fileSystem->problem, "");
   EXPECT_EQ(facts.hint, "part 2");
   // The other file systems are untouched.
-  EXPECT_EQ(disklayout::FactsAbout(2048).hint, "FAT boot");
+  EXPECT_EQ(disklayout::FactsAbout(2048).hint,
+            disklayout::HaveStructureLibrary() ? "FAT boot" : "vfat");
   AskEverywhere(118784);
 }
 

@@ -41,6 +41,10 @@ std::string SectorBytes(const std::string& image, int64_t sector) {
   return bytes;
 }
 
+// The file systems' structures and files come from The Sleuth Kit.
+#define NEEDS_STRUCTURES() \
+  if (!disklayout::HaveStructureLibrary()) GTEST_SKIP() << "built without The Sleuth Kit"
+
 disklayout::Owner OwnerOf(int64_t sector) {
   return disklayout::OwnerAt(disklayout::FactsAbout(sector), [](int64_t) { return true; });
 }
@@ -133,9 +137,17 @@ TEST_F(LayoutOracle, FileSystemsAndTheirStructures) {
       const SectorFacts boot = disklayout::FactsAbout(c.start);
       ASSERT_NE(boot.fileSystem, nullptr);
       EXPECT_EQ(boot.fileSystem->type, c.type);
+      if (!disklayout::HaveStructureLibrary()) {
+        // libblkid alone: the file system's type is all the hint can say.
+        EXPECT_FALSE(boot.fileSystem->structuresKnown);
+        EXPECT_EQ(boot.hint, c.type);
+        EXPECT_EQ(OwnerOf(c.start).state, OwnerState::NeedsLibrary);
+        continue;
+      }
       EXPECT_TRUE(boot.fileSystem->structuresKnown) << boot.fileSystem->problem;
       EXPECT_EQ(boot.hint, c.bootHint);
     }
+    if (!disklayout::HaveStructureLibrary()) continue;
     // FAT16: "* FAT 0: 4 - 35", "* FAT 1: 36 - 67", "** Root Directory: 68 - 99".
     EXPECT_EQ(disklayout::FactsAbout(2048 + 4).region->name, "FAT 1");
     EXPECT_EQ(disklayout::FactsAbout(2048 + 35).hint, "FAT");
@@ -159,6 +171,7 @@ TEST_F(LayoutOracle, FileSystemsAndTheirStructures) {
 
 // ext4's inode tables, wherever the groups put them, as fsstat lists them.
 TEST_F(LayoutOracle, Ext4InodeTablesAreFsstats) {
+  NEEDS_STRUCTURES();
   const std::string image = dir + "/mbr.img";
   ProbeImage(image);
   std::istringstream out(Tool("fsstat -o 34816 " + image));
@@ -188,6 +201,7 @@ struct FileCase {
 // A sector in the middle of a known file: ifind names the file, istat its
 // first sector, and the bytes there are the file's at the offset told.
 TEST_F(LayoutOracle, FileOwnersAreIfinds) {
+  NEEDS_STRUCTURES();
   const FileCase cases[] = {
       {"mbr.img", 512, 2048, 1, "known.bin", "known.bin"},
       {"mbr.img", 512, 2048, 1, "dir/inner.txt", "inner.txt"},
@@ -235,6 +249,7 @@ TEST_F(LayoutOracle, FileOwnersAreIfinds) {
 
 // A free sector is free for blkstat too, and no file owns it.
 TEST_F(LayoutOracle, FreeSectorsAreBlkstats) {
+  NEEDS_STRUCTURES();
   const std::string image = dir + "/mbr.img";
   ProbeImage(image);
   for (int64_t block : {30000, 32000}) {
