@@ -43,6 +43,8 @@ const std::string& UsageText() {
       "                     edit cursor) as numbers, dates, a GUID and text\n"
       "  Shift-F10          what is this sector: its partition, file system, structure\n"
       "                     and file, and the places to go from there\n"
+      "  Ctrl-F             search for a text in UTF-8, UTF-16LE and UTF-16BE at once,\n"
+      "                     across sector boundaries too\n"
       "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;

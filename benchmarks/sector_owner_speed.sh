@@ -10,19 +10,16 @@
 #     second answer for another sector (the walk kept),
 # and prints the best time of each and the ratios editor / ifind and
 # editor / (ifind + ffind). A figure, not a test: nothing fails on a time.
-#   benchmarks/sector_owner_speed.sh [build/dexlon] [rounds]
+#   benchmarks/sector_owner_speed.sh [build-release/dexlon] [rounds]
 set -euo pipefail
-bin=$(realpath "${1:-build/dexlon}")
-rounds=${2:-3}
 server=dexlon-owner$$
-run=0
+# shellcheck source=benchmarks/lib.sh
+. "$(dirname "$0")/lib.sh"
+bin=$(bench_binary "${1:-}")
+rounds=${2:-3}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/dexlon-bench-XXXXXX")
-trap 'tmux -L "$server$run" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
+trap 'stop_editor; rm -rf "$dir"' EXIT
 export PATH=$PATH:/usr/sbin:/sbin
-tm() { tmux -L "$server$run" -f /dev/null "$@"; }
-# shellcheck source=benchmarks/timing.sh
-. "$(dirname "$0")/timing.sh"
-WAIT_SECONDS=120
 
 echo "making a 1 GiB ext4 image with 20,000 files in $dir"
 # 200 directories of 100 files, 1,000 to 4,700 bytes each, none of them all
@@ -78,15 +75,12 @@ for ((r = 1; r <= rounds; r++)); do
   ifind_times+=("$(elapsed "$t0" "$t1")")
   both_times+=("$(elapsed "$t0" "$t2")")
 
-  tm kill-server 2>/dev/null || true
-  run=$((run + 1))
-  tm new-session -d -s main -x 80 -y 25 "TERM=tmux-256color DEXLON_JOURNAL=off exec '$bin' '$image' /R"
-  wait_for "F10:Help"
+  start_editor "$image" DEXLON_JOURNAL=off
   first_times+=("$(window_time "$sector" /d199/f99)")
   tm send-keys -t main Escape
   # The window is gone before the next key: an Esc that runs into F4's
   # sequence would read as one key.
-  until ! tm capture-pane -p -t main | grep -qF "What is this sector"; do sleep 0.002; done
+  wait_gone "What is this sector"
   kept_times+=("$(window_time "$other_sector" /d100/f50)")
 done
 

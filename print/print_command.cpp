@@ -12,6 +12,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "view/current_sector.h"
+#include "view/feedback.h"
 #include "view/status_line.h"
 
 namespace print {
@@ -21,12 +22,8 @@ using config::RoleAttr;
 using config::RoleEscape;
 
 constexpr char FormFeed[] = "\x0C";
-
-bool PrintText(const char* text) {
-  return platform::PrinterWrite(text,
-                                static_cast<uint32_t>(std::char_traits<char>::length(text))) ==
-         platform::dos::Ok;
-}
+constexpr char BlankLines[] = " \r\n \r\n \r\n";
+constexpr char PageEnd[] = "\x0C\r\n";
 
 // Whole KeyCodes: F9 (323) has a "C" in its low byte and is no C.
 bool IsAnswer(ui::KeyCode key) {
@@ -34,25 +31,32 @@ bool IsAnswer(ui::KeyCode key) {
 }
 
 // Every sector from the first to the last, two to a page: 22 lines, three
-// blank ones, 22 lines, three blank ones, a form feed. The loop ends after
-// the first sector during which a write failed, or after the sector being
+// blank ones, 22 lines, three blank ones, a form feed. Each sector, its
+// blank lines and its page end go to the printer in one write. The loop
+// ends after the first sector whose write failed, or after the sector being
 // printed when a key is pressed (a whole disk is hours of printing); the
 // error box comes before the sector shown at the start is read and shown
 // again.
-void PrintWholeTarget() {
+// Every sector printed, until a key stops it after the sector in hand.
+// Returns the summary to show once the question is gone: how many sectors
+// were printed; empty after a printer failure (already reported).
+std::string PrintWholeTarget() {
   ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
   const int32_t shown = view::ShownSector;
   bool ok = true;
   // 64-bit, so a target that ends at the highest sector number still ends.
   int64_t s = 0;
   bool stopped = false;
+  std::string text;
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = static_cast<int32_t>(s);
     view::ReadCurrentSector();
-    ok = PrintSector();
-    for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
-    if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;
+    text.clear();
+    AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
+    text += BlankLines;
+    if (s % 2 == 1) text += PageEnd;
+    ok = PrintText(text);
     platform::PresentIfDue();  // the progress box counts on screen
     stopped = ui::TakeStopKey();
     ++s;
@@ -65,6 +69,9 @@ void PrintWholeTarget() {
   if (!ok) ShowPrinterError();
   sectors::CurrentSector = shown;
   view::ReadCurrentSector();
+  if (!ok) return "";
+  return std::to_string(s) + (s == 1 ? " sector" : " sectors") + " printed" +
+         (stopped ? " (stopped by a key)" : "");
 }
 
 }  // namespace
@@ -87,6 +94,7 @@ void PrintCommand() {
   while (!IsAnswer(key));
   ui::WriteAtCursor(std::string(1, static_cast<char>(key)), RoleAttr(config::RoleFilename));
   ui::SetCursorShape(0);
+  std::string summary;
   if (key != ui::KeyEsc) {
     if (platform::PrinterOpen() != platform::dos::Ok) {
       ShowPrinterError();
@@ -94,10 +102,11 @@ void PrintCommand() {
       bool ok = PrintSector();
       if (!(platform::PrinterClose() == platform::dos::Ok && ok)) ShowPrinterError();
     } else {
-      PrintWholeTarget();
+      summary = PrintWholeTarget();
     }
   }
   ui::CloseWindow();
+  if (!summary.empty()) view::ShowNotice(summary, 2);
 }
 
 void ShowPrinterError() {
