@@ -25,10 +25,17 @@ bool UsableRun(const TSK_FS_INFO* fs, const TSK_FS_ATTR_RUN* run) {
   return run->addr <= fs->last_block && run->len <= fs->last_block - run->addr + 1;
 }
 
+bool PlausibleSize(const TSK_FS_INFO* fs, const TSK_FS_FILE* file) {
+  if (!file->meta || file->meta->size < 0) return false;
+  const uint64_t bytes = (fs->last_block + 1) * static_cast<uint64_t>(fs->block_size);
+  return static_cast<uint64_t>(file->meta->size) <= bytes;
+}
+
 namespace {
 
 void AddRuns(Walk& walk, TSK_FS_FILE* file, uint32_t index) {
   OwnedFile& owned = walk.held->files[index];
+  if (!PlausibleSize(walk.held->fs, file)) return;
   const TSK_FS_ATTR* data = tsk_fs_file_attr_get(file);
   tsk_error_reset();
   const int count = tsk_fs_file_attr_getsize(file);

@@ -48,6 +48,11 @@ struct HeldFileSystem {
 // address).
 bool UsableRun(const TSK_FS_INFO* fs, const TSK_FS_ATTR_RUN* run);
 
+// Whether a file's size fits in its file system: the library lists the
+// blocks of a damaged one claiming more for a very long time, with no way
+// to stop it, so such a file's blocks are not asked for.
+bool PlausibleSize(const TSK_FS_INFO* fs, const TSK_FS_FILE* file);
+
 Owner LookUpOwner(HeldFileSystem& h, int64_t sector, const std::function<bool(int64_t)>& goOn);
 
 }  // namespace disklayout

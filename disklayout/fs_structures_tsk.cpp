@@ -45,7 +45,7 @@ void AddFileRegions(HeldFileSystem& h, FileSystem& fs, TSK_FS_FILE* file, const 
     tsk_error_reset();
     return;
   }
-  const TSK_FS_ATTR* attr = tsk_fs_file_attr_get(file);
+  const TSK_FS_ATTR* attr = PlausibleSize(h.fs, file) ? tsk_fs_file_attr_get(file) : nullptr;
   if (attr && (attr->flags & TSK_FS_ATTR_NONRES)) {
     for (const TSK_FS_ATTR_RUN* run = attr->nrd.run; run; run = run->next) {
       if (!UsableRun(h.fs, run)) continue;

@@ -155,6 +155,21 @@ TEST_F(SectorInfoScreen, WindowAndItsMoves) {
   RunOn("mbr.img");
 }
 
+// A write through the editor into the partition table is seen at once: the
+// boot signature zeroed in edit mode, the sector is no MBR any more.
+TEST_F(SectorInfoScreen, AWriteIntoTheTableChangesTheHint) {
+  testing_support::TempDir dir;
+  const std::string copy = dir / "written.img";
+  ASSERT_EQ(testing_support::Run("cp --sparse=always " + images + "/mbr.img " + copy), 0);
+  host.Check([] { EXPECT_EQ(Cells(24, 65, 3), "MBR"); });
+  host.Key("F3").Key("End").Type("00").Key("F4").Type("Y").Pause(10).Key("Esc").Check(
+      [] { EXPECT_EQ(Cells(24, 65, 15), std::string(15, ' ')); });
+  host.Key("Esc").Key("y");
+  testing_support::RunProgram(host, {copy});
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(testing_support::ReadBytes(copy)[511], 0);
+}
+
 // A key typed while the files are walked stops the walk; F walks again.
 TEST_F(SectorInfoScreen, AKeyStopsTheWalkOfTheFiles) {
   if (!disklayout::HaveStructureLibrary()) GTEST_SKIP() << "built without The Sleuth Kit";
