@@ -57,7 +57,7 @@ void ProbeStale() {
     if (SectorLayout.FileSystemStale[i]) ProbeFileSystemAt(i);
 }
 
-std::string HintOf(const SectorFacts& f) {
+std::string LongHintOf(const SectorFacts& f) {
   if (f.tableArea) return f.tableArea->hint;
   if (f.fileSystem && !f.fileSystem->type.empty()) {
     if (f.region) return f.region->hint;
@@ -68,6 +68,12 @@ std::string HintOf(const SectorFacts& f) {
   if (f.partition) return "part " + std::to_string(f.partition->number);
   if (!SectorLayout.Map.tableType.empty()) return "unused";
   return "";
+}
+
+// The hint has its few cells: a longer name from libblkid ("linux_raid_member")
+// or a region's label is cut to them.
+std::string HintOf(const SectorFacts& f) {
+  return LongHintOf(f).substr(0, HintLength);
 }
 
 }  // namespace

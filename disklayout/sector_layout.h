@@ -4,6 +4,7 @@
 // draws; the window and the hint of the main screen show it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct SectorLayoutState {
 };
 
 extern SectorLayoutState SectorLayout;
+
+// The most characters a hint has.
+constexpr size_t HintLength = 15;
 
 // What the kept layout says of one sector, without a walk of the files.
 struct SectorFacts {

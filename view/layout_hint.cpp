@@ -12,7 +12,8 @@ namespace view {
 namespace {
 
 // Row 24 holds the sector's last 8 bytes: its characters end at column 63.
-constexpr int HintRow = 24, HintColumn = 65, HintWidth = 15;
+constexpr int HintRow = 24, HintColumn = 65;
+constexpr int HintWidth = static_cast<int>(disklayout::HintLength);
 
 }  // namespace
 

@@ -20,7 +20,7 @@ constexpr int64_t Sectors = 64;
 void CheckSector(int64_t s) {
   const disklayout::SectorFacts f = disklayout::FactsAbout(s);
   FUZZ_CHECK(f.sector == s, "facts about another sector");
-  FUZZ_CHECK(f.hint.size() <= 15, "a hint longer than its cells");
+  FUZZ_CHECK(f.hint.size() <= disklayout::HintLength, "a hint longer than its cells");
   if (f.partition)
     FUZZ_CHECK(f.partition->first <= s && s <= f.partition->last, "a partition not holding it");
   if (f.tableArea)
