@@ -18,11 +18,11 @@ constexpr int HintWidth = static_cast<int>(disklayout::HintLength);
 }  // namespace
 
 void DrawLayoutHint() {
-  std::string hint;
-  if (sectors::TargetOpen() && sectors::LastSector >= 0)
-    hint = ui::ScreenNameAsIs(disklayout::FactsAbout(sectors::CurrentSector).hint);
-  hint.resize(HintWidth, ' ');
-  ui::WriteAt(HintRow, HintColumn, config::RoleAttr(config::RoleHeadingOdd), hint);
+  ClearLayoutHint();
+  if (!sectors::TargetOpen() || sectors::LastSector < 0) return;
+  const std::string hint = ui::ScreenNameAsIs(disklayout::FactsAbout(sectors::CurrentSector).hint);
+  if (!hint.empty())
+    ui::WriteAt(HintRow, HintColumn, config::RoleAttr(config::RoleHeadingOdd), hint);
 }
 
 void ClearLayoutHint() {
