@@ -20,11 +20,12 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
 # is the oracle of the GUID form; screen, and the X server, emulators and
 # xdotool of tests/terminal/system_emulators.sh, run the program in real
-# terminals; sleuthkit, ntfs-3g, gdisk, fdisk and e2fsprogs make and read the
-# disk-layout tests' images.
+# terminals; dpkg-dev's dpkg-shlibdeps gives the Debian package (cpack -G
+# DEB) its dependencies; sleuthkit, ntfs-3g, gdisk, fdisk and e2fsprogs make
+# and read the disk-layout tests' images.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool sleuthkit ntfs-3g gdisk fdisk
-  e2fsprogs)
+  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool dpkg-dev sleuthkit ntfs-3g gdisk
+  fdisk e2fsprogs)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
 # perl and dd (coreutils), sleuthkit's ifind and ffind are the tools a user
 # would pick instead, and hexedit and vbindiff the viewers whose screens are
