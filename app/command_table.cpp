@@ -6,6 +6,7 @@
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
+#include "dialogs/sector_info.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
 #include "edit/edit_mode.h"
@@ -67,6 +68,7 @@ const CommandBinding CommandTable[] = {
     {ui::KeyShiftF4, "Shift-F4", dialogs::SeekOffset, LeavesSector},
     {ui::KeyShiftF7, "Shift-F7", view::ToggleHexValues},
     {ui::KeyShiftF8, "Shift-F8", search::RepeatSearch, LeavesSector},
+    {ui::KeyShiftF10, "Shift-F10", dialogs::ShowSectorInfo},
     {ui::KeyAltF7, "Alt-F7", view::ToggleInternational},
 };
 

@@ -44,6 +44,7 @@ constexpr KeyCode KeyShiftF3 = KeyShiftF1 + 2;
 constexpr KeyCode KeyShiftF4 = KeyShiftF1 + 3;
 constexpr KeyCode KeyShiftF7 = KeyShiftF1 + 6;
 constexpr KeyCode KeyShiftF8 = KeyShiftF1 + 7;
+constexpr KeyCode KeyShiftF10 = KeyShiftF1 + 9;
 constexpr KeyCode KeyAltF1 = ExtendedKey(0x68);
 constexpr KeyCode KeyAltF7 = KeyAltF1 + 6;
 
