@@ -33,6 +33,8 @@ const std::string& UsageText() {
       "                     (unset: the file dexlon.prn where the editor started)\n"
       "  DEXLON_JOURNAL     where the journal of every write goes (a directory), or off\n"
       "                     (unset: $XDG_STATE_HOME/dexlon, else ~/.local/state/dexlon)\n"
+      "  DEXLON_RETRIES     further reads of an unreadable sector before it counts as\n"
+      "                     bad (0 to 100; unset: 1)\n"
       "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
       "  NO_COLOR           draw as a monochrome display does\n"
       "\n"

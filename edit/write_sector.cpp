@@ -61,6 +61,7 @@ WriteOutcome WriteCurrentSector() {
     return WriteOutcome::Failed;
   }
   SectorWritten = true;
+  sectors::NoteSectorWritten();
   return WriteOutcome::Written;
 }
 

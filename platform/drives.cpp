@@ -11,6 +11,7 @@
 
 #include "platform/posix_io.h"
 #include "platform/system.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,10 @@ std::optional<std::string> DriveMapping(int drive) {
 }
 
 void CloseDrive(Drive& drive) {
-  if (drive.fd >= 0) close(drive.fd);
+  if (drive.fd >= 0) {
+    CloseDirectReads(drive.fd);
+    close(drive.fd);
+  }
   drive = Drive{};
 }
 
@@ -63,13 +67,13 @@ Drive* OpenDrive(int drive) {
   entry.path = *path;
   entry.fd = fd;
   entry.readOnly = !writable;
+  OpenDirectReads(fd);
   return &entry;
 }
 
 uint16_t DiskErrorFromErrno(int error) {
+  if (ReadFaultFromErrno(error) == ReadFault::Unreadable) return diskerror::DataError;
   switch (error) {
-    case EIO:
-      return diskerror::DataError;
     case EROFS:
     case EACCES:
     case EPERM:
@@ -89,6 +93,25 @@ off_t SectorOffset(uint32_t sector) {
 
 }  // namespace
 
+ReadFault ReadFaultOfDiskError(uint16_t error) {
+  switch (error) {
+    case 0:
+      return ReadFault::None;
+    case diskerror::DataError:
+      return ReadFault::Unreadable;
+    case diskerror::NotReady:
+    case diskerror::UnknownUnit:
+      return ReadFault::DriveGone;
+    default:
+      return ReadFault::Other;
+  }
+}
+
+int DriveLogicalBlockSize(int drive) {
+  Drive* entry = OpenDrive(drive);
+  return entry ? LogicalBlockSize(entry->fd) : SectorSize;
+}
+
 bool DriveKnown(int drive) {
   return DriveMapping(drive).has_value();
 }
@@ -98,7 +121,7 @@ uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer) {
   Drive* entry = OpenDrive(drive);
   if (!entry) return diskerror::NotReady;
   size_t got = 0;
-  int error = ReadFully(entry->fd, buffer, SectorSize, SectorOffset(sector), got);
+  int error = ReadTargetAt(entry->fd, SectorOffset(sector), buffer, SectorSize, got);
   if (error != 0) return DiskErrorFromErrno(error);
   return got == SectorSize ? 0 : diskerror::SectorNotFound;
 }
@@ -108,7 +131,8 @@ uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t
   Drive* entry = OpenDrive(drive);
   if (!entry) return 0;
   size_t got = 0;
-  ReadFully(entry->fd, buffer, static_cast<size_t>(count) * SectorSize, SectorOffset(sector), got);
+  ReadTargetAt(entry->fd, SectorOffset(sector), buffer, static_cast<size_t>(count) * SectorSize,
+               got);
   return static_cast<uint32_t>(got / SectorSize);
 }
 
@@ -121,7 +145,8 @@ uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
   off_t size = OpenFileSize(entry->fd);
   if (size < 0) return DiskErrorFromErrno(errno);
   if (SectorOffset(sector) + SectorSize > size) return diskerror::SectorNotFound;
-  int error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, SectorOffset(sector));
+  int error = PlannedWriteFault(SectorOffset(sector), SectorSize);
+  if (error == 0) error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, SectorOffset(sector));
   if (error != 0) return DiskErrorFromErrno(error);
   // The sector must be on the medium before the write is reported done.
   if (fdatasync(entry->fd) != 0 && errno != EINVAL) return DiskErrorFromErrno(errno);

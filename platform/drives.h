@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/state_files.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 
@@ -40,6 +41,13 @@ uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
 // of the drive; 0 for a drive that cannot be read). The caller reads the
 // rest one by one to learn each sector's own error word.
 uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer);
+
+// What a read's error word means for the sector: unreadable (a data
+// error), the drive gone (not ready), or another failure.
+ReadFault ReadFaultOfDiskError(uint16_t error);
+
+// The logical block size of the drive's device (512 for an image).
+int DriveLogicalBlockSize(int drive);
 
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);

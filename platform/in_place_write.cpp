@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/posix_io.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 
@@ -55,7 +56,8 @@ std::string WriteFaultText(WriteFault fault) {
 WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count) {
   if (handle < 0 || position < 0) return WriteFault::DeviceError;
   IgnoreWriteKillingSignals();
-  int error = WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position));
+  int error = PlannedWriteFault(position, count);
+  if (error == 0) error = WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position));
   if (error != 0) return WriteFaultFromErrno(error);
   // A loop device over a full file system takes the pwrite and fails the
   // flush with EIO: only the flush tells whether the bytes are on the medium.

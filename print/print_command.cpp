@@ -13,6 +13,7 @@
 #include "ui/windows.h"
 #include "view/current_sector.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace print {
 namespace {
@@ -41,6 +42,7 @@ bool IsAnswer(ui::KeyCode key) {
 // again.
 void PrintWholeTarget() {
   ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
+  view::StartWorkCount(14, 32, RoleAttr(config::RoleHeadingOdd));
   const int32_t shown = view::ShownSector;
   bool ok = true;
   // 64-bit, so a target that ends at the highest sector number still ends.
@@ -49,7 +51,9 @@ void PrintWholeTarget() {
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = static_cast<int32_t>(s);
-    view::ReadCurrentSector();
+    // An unreadable sector prints its mark, without a pause; a drive that
+    // is gone ends the print.
+    if (view::ReadSectorForWork() == view::WorkRead::DriveGone) break;
     ok = PrintSector();
     for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
     if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;
@@ -63,6 +67,7 @@ void PrintWholeTarget() {
   ok = platform::PrinterClose() == platform::dos::Ok && ok;
   ui::CloseWindow();
   if (!ok) ShowPrinterError();
+  view::ReportWorkEnd();
   sectors::CurrentSector = shown;
   view::ReadCurrentSector();
 }

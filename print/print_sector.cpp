@@ -1,5 +1,7 @@
 #include "print/print_sector.h"
 
+#include <algorithm>
+
 #include "platform/dos_errors.h"
 #include "platform/printer.h"
 #include "sectors/sector_source.h"
@@ -31,6 +33,14 @@ std::string Label(int k, const std::string& digits) {
     if (digit < digits.size() && digit < LabelDigits) return std::string("  ") + digits[digit];
   }
   return "  |";
+}
+
+// An unreadable sector has no bytes to print: its digits and characters
+// print as '?', which no byte prints as in the hex columns.
+void MarkUnreadable(std::string& line) {
+  const size_t marked = std::min<size_t>(line.size(), BytesPerLine * 3 + 1);
+  for (size_t i = 0; i < marked; ++i)
+    if (i != BytesPerLine * 2 && line[i] != ' ') line[i] = '?';
 }
 
 }  // namespace
@@ -66,9 +76,11 @@ bool PrintLine(const std::string& line) {
 
 bool PrintSector() {
   bool ok = true;
-  for (const std::string& line :
-       PrintedSectorLines(sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector))
+  for (std::string line :
+       PrintedSectorLines(sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector)) {
+    if (sectors::Unreadable) MarkUnreadable(line);
     ok = PrintLine(line) && ok;
+  }
   return ok;
 }
 

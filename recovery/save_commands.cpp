@@ -18,6 +18,7 @@
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/number_text.h"
+#include "view/work_reads.h"
 
 namespace recovery {
 namespace {
@@ -77,7 +78,9 @@ bool WriteSectorRange(int32_t first, int32_t last) {
     const uint8_t* record = zeros.data();
     if (s >= 0 && s <= sectors::LastSector) {
       sectors::CurrentSector = static_cast<int32_t>(s);
-      view::ReadCurrentSector();  // the status row follows the sectors
+      // The status row follows the sectors; an unreadable one is a zero
+      // record, without a pause. A drive that is gone ends the range.
+      if (view::ReadSectorForWork() == view::WorkRead::DriveGone) break;
       record = sectors::SectorBuffer.data();
     }
     if (!WriteRecord(RecordCounter, record)) return false;
@@ -119,12 +122,14 @@ void SaveRange() {
   }
   ui::OpenWindow(12, 20, 4, 40, RoleAttr(RoleSectorDialog), 1, "Writing...", RoleAttr(RoleFilename),
                  true, true);
+  view::StartWorkCount(15, 21, RoleAttr(RoleFilename));
   const int32_t first = view::ParseNumber(firstText);
   const int32_t last = view::ParseNumber(lastText);
   const int32_t remembered = sectors::CurrentSector;
   // Shown over the progress window, which still holds the record that failed.
   if (!WriteSectorRange(first, last)) ShowSaveError();
   ui::CloseWindow();
+  view::ReportWorkEnd();
   sectors::CurrentSector = remembered;
   view::ReadCurrentSector();
   ui::CloseWindow();

@@ -12,12 +12,14 @@
 #include "search/progress_window.h"
 #include "search/search_sector.h"
 #include "search/search_state.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/current_sector.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace search {
 namespace {
@@ -52,6 +54,7 @@ void TakeSector(int32_t sector, const uint8_t* bytes) {
   sectors::CurrentSector = sector;
   std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
   sectors::ValidBytes = sectors::SectorSize;
+  sectors::Unreadable = false;
   if (sectors::DiskMode) sectors::DiskError = 0;
 }
 
@@ -78,11 +81,12 @@ After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
 // short last sector of a file), or every sector when there is no run buffer.
 SectorResult SearchReadSector(int32_t sector) {
   sectors::CurrentSector = sector;
-  sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
-  // A key that cut a read error's pause short stops the scan like any other.
-  if (ui::KeyWaiting()) SearchAborted = true;
+  const view::WorkRead read = view::ReadSectorForWork();
+  // A drive that is gone ends the scan (its message comes at the end), and
+  // so does a key typed while the drive was busy.
+  if (read == view::WorkRead::DriveGone || ui::KeyWaiting()) SearchAborted = true;
   // An unreadable sector holds nothing of the target's to match.
-  if (read.status != sectors::ReadStatus::Ok) return SectorResult::NoMatch;
+  if (read != view::WorkRead::Read) return SectorResult::NoMatch;
   return SearchSector();
 }
 
@@ -91,6 +95,18 @@ SectorResult SearchReadSector(int32_t sector) {
 After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, int32_t count,
                 int32_t whole, ScanOutcome& outcome) {
   for (int32_t k = 0; k < count;) {
+    if (k < whole && sectors::SectorKnownBad(int64_t{first} + k)) {
+      // No bytes of the target to match: counted, and passed.
+      const int32_t sector = first + k++;
+      view::CountUnreadable();
+      if (ui::KeyWaiting()) SearchAborted = true;
+      if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
+        sectors::CurrentSector = sector;
+        sectors::ReadSectorData();  // no read: the sector of the set, as it is shown
+        return After::Stop;
+      }
+      continue;
+    }
     if (k >= whole) {
       const int32_t sector = first + k++;
       After after = Judge(sector, SearchReadSector(sector), outcome);
@@ -99,7 +115,10 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
     }
     // Only a flag per sector, until the filter finds a match; after a key
     // only the sector being searched is finished.
-    const int32_t span = SearchAborted ? 1 : whole - k;
+    const int32_t span =
+        SearchAborted
+            ? 1
+            : static_cast<int32_t>(sectors::ReadableStretch(int64_t{first} + k, whole - k));
     const uint8_t* bytes = run + k * sectors::SectorSize;
     const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
     if (hit == span) {
@@ -158,6 +177,7 @@ void ScanSectors() {
   ScanOutcome outcome = RunScan();
   CloseProgressWindow();
   view::DrawStatusLine();
+  view::ReportWorkEnd();
   if (outcome.writeFailed) {
     // Show what the target holds after the failed write, at the match.
     view::ReadCurrentSector();

@@ -12,11 +12,6 @@ namespace view {
 // shown. Returns what the read did.
 sectors::SectorRead ReadCurrentSector();
 
-// The same read for long work that a key stops (a search): the pause after
-// a failure ends at a key, typed before or during it, and leaves the key
-// queued for the work to see.
-sectors::SectorRead ReadCurrentSectorUntilKey();
-
 // The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
 // previous (PgUp, Up, Left, Shift-Tab). At their end they only click.
 void GoFirstSector();

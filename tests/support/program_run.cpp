@@ -8,8 +8,8 @@
 #include "config/config_block.h"
 #include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
-#include "edit/edit_mode.h"
 #include "dialogs/seek_state.h"
+#include "edit/edit_mode.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
 #include "platform/drives.h"
@@ -23,6 +23,7 @@
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace testing_support {
 
@@ -60,6 +61,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  view::ResetWorkReads();
   edit::ResetWriteSector();
   edit::ResetEditMode();
   journal::ResetJournal();
