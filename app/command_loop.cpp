@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/command_table.h"
+#include "app/target_mapfile.h"
 #include "search/highlight.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -16,6 +17,7 @@ void CommandLoop() {
     // shown match away.
     search::ClearMatchBeforeCommand(key);
     if (Command command = FindCommand(key)) command();
+    WriteBackTargetMapfile();
   }
 }
 

@@ -5,10 +5,11 @@
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/command_help.h"
-#include "edit/edit_mode.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
+#include "edit/edit_mode.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
@@ -59,6 +60,7 @@ const CommandBinding CommandTable[] = {
     {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
+    {340, "Shift-F1", dialogs::BadSectorsWindow},
     {341, "Shift-F2", recovery::SaveRange},
     {342, "Shift-F3", dialogs::InspectValues},
     {343, "Shift-F4", dialogs::SeekOffset},

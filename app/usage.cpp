@@ -35,6 +35,8 @@ const std::string& UsageText() {
       "                     (unset: $XDG_STATE_HOME/dexlon, else ~/.local/state/dexlon)\n"
       "  DEXLON_RETRIES     further reads of an unreadable sector before it counts as\n"
       "                     bad (0 to 100; unset: 1)\n"
+      "  DEXLON_MAPFILE     a ddrescue mapfile of the bad sectors of the first target:\n"
+      "                     loaded at start, written back when the set changes\n"
       "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
       "  NO_COLOR           draw as a monochrome display does\n"
       "\n"

@@ -41,16 +41,29 @@ void MarkSectorsBad(int64_t first, int64_t last) {
 }
 
 void MarkSectorGood(int64_t sector) {
-  auto it = Bad.ranges.upper_bound(sector);
-  if (it == Bad.ranges.begin()) return;
-  --it;
-  const int64_t first = it->first, last = it->second;
-  if (sector > last) return;
-  Bad.ranges.erase(it);
-  if (first < sector) Bad.ranges[first] = sector - 1;
-  if (sector < last) Bad.ranges[sector + 1] = last;
-  --Bad.count;
-  Bad.changed = true;
+  MarkSectorsGood(sector, sector);
+}
+
+void MarkSectorsGood(int64_t first, int64_t last) {
+  if (last < first) return;
+  auto it = Bad.ranges.upper_bound(first);
+  if (it != Bad.ranges.begin() && std::prev(it)->second >= first) it = std::prev(it);
+  while (it != Bad.ranges.end() && it->first <= last) {
+    const int64_t from = it->first, to = it->second;
+    it = Bad.ranges.erase(it);
+    Bad.count -= to - from + 1;
+    Bad.changed = true;
+    // What lies outside first .. last stays in the set.
+    if (from < first) {
+      Bad.ranges[from] = first - 1;
+      Bad.count += first - from;
+    }
+    if (to > last) {
+      Bad.ranges[last + 1] = to;
+      Bad.count += to - last;
+      break;
+    }
+  }
 }
 
 bool SectorKnownBad(int64_t sector) {

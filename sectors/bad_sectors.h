@@ -19,8 +19,10 @@ struct BadSectorRange {
 // last < first adds nothing.
 void MarkSectorsBad(int64_t first, int64_t last);
 
-// Takes one sector out of the set (it read after all).
+// Takes sectors out of the set (they read after all, or a map says they
+// are good).
 void MarkSectorGood(int64_t sector);
+void MarkSectorsGood(int64_t first, int64_t last);
 
 bool SectorKnownBad(int64_t sector);
 

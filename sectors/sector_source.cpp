@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
+#include "sectors/bad_sector_map.h"
 #include "sectors/bad_sectors.h"
 #include "sectors/boot_sector.h"
 
@@ -136,6 +137,7 @@ SectorRead ReadWithAttempts(int attempts, bool disk) {
   }
   Attempt a;
   if (SectorKnownBad(CurrentSector)) {
+    read.known = true;
     a.fault = platform::ReadFault::Unreadable;
     a.diskError = platform::diskerror::DataError;
   } else {
@@ -184,9 +186,11 @@ OpenResult OpenTargetByName(const std::string& name) {
   Unreadable = false;
   LogicalBlock = SectorSize;
   ReadRetries = ReadRetriesSetting();
-  // The set belongs to the target it was found on.
+  // The set, and the map it came from, belong to the target they were
+  // found on.
   ClearBadSectors();
   MarkBadSectorsSaved();
+  ResetBadSectorMap();
   TargetNameAsGiven = asGiven;
   TargetName = platform::UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
@@ -273,6 +277,7 @@ void ResetSectors() {
   CloseTarget();
   SectorSource = {};
   ResetBadSectors();
+  ResetBadSectorMap();
 }
 
 }  // namespace sectors

@@ -108,6 +108,7 @@ struct SectorRead {
   // set now, or was already and was not read again), the drive is gone, or
   // something else.
   platform::ReadFault fault = platform::ReadFault::None;
+  bool known = false;  // a sector of the set: nothing was read
 };
 
 // Clear SectorBuffer and read CurrentSector into it, from the file or the

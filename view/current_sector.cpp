@@ -22,7 +22,8 @@ void ShowReadFailure(const char* text, int seconds) {
 sectors::SectorRead ReadCurrentSector() {
   sectors::SectorRead read = sectors::ReadSectorData();
   if (read.status == sectors::ReadStatus::SeekFailed) ShowReadFailure("Seek Error!", 2);
-  if (read.status == sectors::ReadStatus::ReadFailed)
+  // A sector of the bad-sector set was not read: its mark says it all.
+  if (read.status == sectors::ReadStatus::ReadFailed && !read.known)
     ShowReadFailure(read.fault == platform::ReadFault::DriveGone ? "Not Ready! " : "Read Error!",
                     3);
   DrawStatusLine();

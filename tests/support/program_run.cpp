@@ -4,9 +4,11 @@
 
 #include "app/app_state.h"
 #include "app/program.h"
+#include "app/target_mapfile.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/seek_state.h"
 #include "edit/edit_mode.h"
@@ -23,8 +25,8 @@
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
-#include "view/work_reads.h"
 #include "view/value_panel.h"
+#include "view/work_reads.h"
 
 namespace testing_support {
 
@@ -63,6 +65,8 @@ void ResetProgramState(uint8_t videoMode) {
   view::ResetSectorView();
   view::ResetStatusLine();
   view::ResetWorkReads();
+  dialogs::ResetBadSectorsWindow();
+  app::ResetTargetMapfile();
   view::ResetValuePanel();
   edit::ResetWriteSector();
   edit::ResetEditMode();
