@@ -135,9 +135,11 @@ void HeadlessHost::Present() {
   if (onPresent_) onPresent_();
 }
 
-void HeadlessHost::PresentIfDue() {
+bool HeadlessHost::PresentIfDue() {
   PassWorkTime(workStepMs_);
-  if (clockMs_ - lastPresentMs_ >= PresentIntervalMs) Present();
+  if (clockMs_ - lastPresentMs_ < PresentIntervalMs) return false;
+  Present();
+  return true;
 }
 
 void HeadlessHost::PassWorkTime(uint64_t milliseconds) {

@@ -11,6 +11,14 @@
 #include "sectors/sector_source.h"
 
 namespace sectors {
+
+RunBuffer AllocateRunBuffer() {
+  constexpr size_t bytes = RunSectors * size_t{SectorSize} + RunTailBytes;
+  RunBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(RunTailBytes, bytes)));
+  if (buffer) std::memset(buffer.get(), 0, bytes);
+  return buffer;
+}
+
 namespace {
 
 // One transfer of `count` sectors from `first`: how many leading sectors
