@@ -4,6 +4,7 @@
 #include "app/command_table.h"
 #include "app/target_mapfile.h"
 #include "dialogs/byte_click.h"
+#include "search/encoded_find.h"
 #include "search/highlight.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -21,6 +22,7 @@ void CommandLoop() {
       dialogs::MarkClickedByte();  // a click that no label or arrow took
     else if (Command command = FindCommand(key))
       command();
+    search::ShowRestOfMatch();
     WriteBackTargetMapfile();
   }
 }

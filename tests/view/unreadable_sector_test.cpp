@@ -86,4 +86,23 @@ TEST_F(UnreadableSector, BadTakesThePlaceOfTofAndEof) {
   Run({file});
 }
 
+// A write the device refuses (the fault plan's write fault): told with its
+// cause, and the target keeps its bytes.
+TEST_F(UnreadableSector, AWriteTheDeviceRefusesIsToldAndChangesNothing) {
+  const std::string file = PatternFile("disk.bin", 4 * 512);
+  const std::vector<uint8_t> before = testing_support::ReadBytes(file);
+  host.PlanWriteFault(2);
+  host.Keys("PgDn PgDn F3 4 1 F4 y")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(HeadlessHost::ScreenText().find("Sector 2 NOT written: Disk write error!"),
+                  std::string::npos)
+            << HeadlessHost::ScreenText();
+      })
+      .Pause(5000)
+      .Keys("Esc Esc y");
+  Run({file});
+  EXPECT_EQ(testing_support::ReadBytes(file), before);
+}
+
 }  // namespace
