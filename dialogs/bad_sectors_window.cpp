@@ -143,7 +143,7 @@ void GoNextBadSector() {
     view::Click();
     return;
   }
-  sectors::CurrentSector = static_cast<int32_t>(next);
+  sectors::CurrentSector = next;
   view::ReadCurrentSector();
   view::DrawSector();
 }

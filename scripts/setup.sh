@@ -18,15 +18,19 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # perl and python3 read their screens and make fixtures; groff-base, man-db
 # and mandoc lint the manual page; clang and its runtime (libFuzzer) build
 # the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
-# is the oracle of the GUID form; nbdkit, libnbd-bin (nbdfuse) and fuse3 make
-# the failing disk of the system tests, gddrescue's ddrescue and ddrescuelog
+# is the oracle of the GUID form; screen, and the X server, emulators and
+# xdotool of tests/terminal/system_emulators.sh, run the program in real
+# terminals; nbdkit, libnbd-bin (nbdfuse) and fuse3 make the failing disk of
+# tests/sectors/system_faulty_disk.sh, gddrescue's ddrescue and ddrescuelog
 # check its mapfiles.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime nbdkit libnbd-bin fuse3 gddrescue)
+  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool nbdkit libnbd-bin fuse3 gddrescue)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
-# perl, dd (coreutils) and ddrescue are the tools a user would pick instead;
+# perl, dd (coreutils) and ddrescue are the tools a user would pick instead,
+# and hexedit and vbindiff the viewers whose screens are weighed against its;
 # nbdkit, nbdfuse and fuse3 make the failing disk.
-benchmark_packages=(tmux ripgrep xxd perl coreutils gddrescue nbdkit libnbd-bin fuse3)
+benchmark_packages=(tmux ripgrep xxd perl coreutils hexedit vbindiff gddrescue nbdkit libnbd-bin
+  fuse3)
 
 packages=("${editor_packages[@]}")
 if [ "${1:-}" = "--benchmarks" ]; then

@@ -31,7 +31,7 @@ static_assert(sectors::RunTailBytes >= SectorTailBytes);
 constexpr uint32_t StatusIntervalMs = 33;
 
 // A sector of the run becomes the current one, as a read of it would make it.
-void TakeSector(int32_t sector, const uint8_t* bytes) {
+void TakeSector(int64_t sector, const uint8_t* bytes) {
   sectors::CurrentSector = sector;
   std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
   sectors::ValidBytes = sectors::SectorSize;
@@ -47,7 +47,7 @@ struct ScanOutcome {
 // Where the scan of a run stands after a sector: go on, or stop there.
 enum class After { GoOn, Stop, WriteFailed };
 
-After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
+After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
   if (result == SectorResult::WriteFailed) {
     outcome.writeFailed = true;
     return After::WriteFailed;
@@ -60,7 +60,7 @@ After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
 
 // A sector read by itself: one the run did not bring whole (unreadable, the
 // short last sector of a file), or every sector when there is no run buffer.
-SectorResult SearchReadSector(int32_t sector) {
+SectorResult SearchReadSector(int64_t sector) {
   sectors::CurrentSector = sector;
   const view::WorkRead read = view::ReadSectorForWork();
   // A drive that is gone ends the scan (its message comes at the end), and
@@ -73,12 +73,12 @@ SectorResult SearchReadSector(int32_t sector) {
 
 // The sectors first .. first + count - 1, of which the leading `whole` are
 // in the run buffer. Returns whether the scan stops in this run.
-After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, int32_t count,
+After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, int32_t count,
                 int32_t whole, ScanOutcome& outcome) {
   for (int32_t k = 0; k < count;) {
-    if (k < whole && sectors::SectorKnownBad(int64_t{first} + k)) {
+    if (k < whole && sectors::SectorKnownBad(first + k)) {
       // No bytes of the target to match: counted, and passed.
-      const int32_t sector = first + k++;
+      const int64_t sector = first + k++;
       view::CountUnreadable();
       if (ui::KeyWaiting()) SearchAborted = true;
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
@@ -89,7 +89,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
       continue;
     }
     if (k >= whole) {
-      const int32_t sector = first + k++;
+      const int64_t sector = first + k++;
       After after = Judge(sector, SearchReadSector(sector), outcome);
       if (after != After::GoOn) return after;
       continue;
@@ -97,14 +97,12 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
     // Only a flag per sector, until the filter finds a match; after a key
     // only the sector being searched is finished.
     const int32_t span =
-        SearchAborted
-            ? 1
-            : static_cast<int32_t>(sectors::ReadableStretch(int64_t{first} + k, whole - k));
+        SearchAborted ? 1 : static_cast<int32_t>(sectors::ReadableStretch(first + k, whole - k));
     const uint8_t* bytes = run + k * sectors::SectorSize;
     const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
     if (hit == span) {
       k += span;
-      const int32_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
+      const int64_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
         TakeSector(sector, run + (k - 1) * sectors::SectorSize);
         return After::Stop;
@@ -112,7 +110,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
       continue;
     }
     k += hit;
-    const int32_t sector = first + k;
+    const int64_t sector = first + k;
     TakeSector(sector, run + k * sectors::SectorSize);
     ++k;
     view::DrawStatusLine();
@@ -124,18 +122,19 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
 
 ScanOutcome RunScan() {
   ScanOutcome outcome;
-  const int32_t start = sectors::CurrentSector;
+  const int64_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
   const MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
-  for (int32_t first = start;;) {
+  for (int64_t first = start;;) {
     // One look at the keyboard per run, the first before the start sector.
     if (ui::KeyWaiting()) SearchAborted = true;
-    const int32_t count = static_cast<int32_t>(
-        std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1));
-    const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
+    const int32_t count =
+        static_cast<int32_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1));
+    const int32_t whole =
+        buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.

@@ -91,7 +91,7 @@ MapLoadResult LoadBadSectorMap(const std::string& path) {
     return result;
   }
   const bool setBefore = BadSectorCount() > 0;
-  const int64_t highest = std::max(LastSector, 0);
+  const int64_t highest = std::max<int64_t>(LastSector, 0);
   for (const MapBlock& block : parse.map.blocks) {
     const int64_t end = block.pos + block.size;
     if (MapStatusIsBad(block.status)) {

@@ -1,6 +1,7 @@
 #include "sectors/sector_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/drives.h"
@@ -21,17 +22,26 @@ RunBuffer AllocateRunBuffer() {
 
 namespace {
 
+// A device read direct is read in transfers of at most 64 KiB (a rescue
+// tool's usual cluster): the rest of a transfer that fails on the medium is
+// read sector by sector, so the smaller the transfer, the fewer good
+// sectors are read one at a time beside a bad one.
+constexpr int64_t DirectTransferSectors = 128;
+
+bool TargetReadsDirect() {
+  return DiskMode ? platform::DriveReadsDirect(DriveNumber) : platform::ReadsDirect(TargetFile);
+}
+
 // One transfer of `count` sectors from `first`: how many leading sectors
 // arrived whole, and whether it failed on the medium (otherwise it ended at
 // the end of the data, or failed in another way).
-int32_t Transfer(uint8_t* buffer, int64_t first, int32_t count, bool& unreadable) {
+int64_t Transfer(uint8_t* buffer, int64_t first, int64_t count, bool& unreadable) {
   unreadable = false;
   const size_t bytes = static_cast<size_t>(count) * SectorSize;
   if (DiskMode) {
     // The old 16-bit disk form cannot address a run past sector 65535.
     if (platform::DosMajorVersion() < 4) return 0;
-    const auto whole = static_cast<int32_t>(platform::AbsoluteDiskReadRun(
-        DriveNumber, static_cast<uint32_t>(first), static_cast<uint32_t>(count), buffer));
+    const int64_t whole = platform::AbsoluteDiskReadRun(DriveNumber, first, count, buffer);
     // The run never passes the drive's end: a short one failed on the way.
     unreadable = whole < count;
     return whole;
@@ -40,32 +50,34 @@ int32_t Transfer(uint8_t* buffer, int64_t first, int32_t count, bool& unreadable
   const int error = platform::ReadTargetAt(TargetFile, first * SectorSize, buffer, bytes, got);
   unreadable = platform::ReadFaultFromErrno(error) == platform::ReadFault::Unreadable;
   // Whatever arrived before an error or the end of the file is the file's.
-  return static_cast<int32_t>(got / SectorSize);
+  return static_cast<int64_t>(got / SectorSize);
 }
 
 }  // namespace
 
-int32_t ReadSectorRun(uint8_t* buffer, int32_t first, int32_t count) {
-  if (first < 0 || count <= 0) return 0;
-  int32_t done = 0;
-  // From the sector where a transfer failed on, sector by sector.
-  bool oneByOne = false;
+int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count) {
+  // A run is one transfer into memory: never more than 32 bits of bytes.
+  if (first < 0 || count <= 0 || count > INT32_MAX / SectorSize) return 0;
+  const int64_t transferLimit = TargetReadsDirect() ? DirectTransferSectors : count;
+  int64_t done = 0;
+  // The sectors before this one are read one by one: the rest of a
+  // transfer that failed on the medium.
+  int64_t oneByOneUntil = 0;
   while (done < count) {
-    const int64_t sector = int64_t{first} + done;
+    const int64_t sector = first + done;
     uint8_t* bytes = buffer + static_cast<size_t>(done) * SectorSize;
     if (SectorKnownBad(sector)) {
       std::memset(bytes, 0, SectorSize);
       ++done;
       continue;
     }
-    if (!oneByOne) {
-      const auto stretch = static_cast<int32_t>(ReadableStretch(sector, count - done));
+    if (done >= oneByOneUntil) {
+      const int64_t stretch = ReadableStretch(sector, std::min(count - done, transferLimit));
       bool unreadable = false;
-      const int32_t whole = Transfer(bytes, sector, stretch, unreadable);
+      const int64_t whole = Transfer(bytes, sector, stretch, unreadable);
+      if (whole < stretch && !unreadable) return done + whole;
+      oneByOneUntil = done + stretch;
       done += whole;
-      if (whole == stretch) continue;
-      if (!unreadable) return done;
-      oneByOne = true;
       continue;
     }
     const platform::ReadFault fault = ReadSectorInto(sector, bytes, ReadRetries);

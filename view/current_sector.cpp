@@ -1,5 +1,7 @@
 #include "view/current_sector.h"
 
+#include <cstdint>
+
 #include "config/colour_scheme.h"
 #include "ui/screen.h"
 #include "view/feedback.h"
@@ -32,7 +34,7 @@ sectors::SectorRead ReadCurrentSector() {
 
 namespace {
 
-void MoveTo(int32_t sector) {
+void MoveTo(int64_t sector) {
   sectors::CurrentSector = sector;
   ReadCurrentSector();
   DrawSector();
