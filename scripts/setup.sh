@@ -20,11 +20,13 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
 # is the oracle of the GUID form; screen, and the X server, emulators and
 # xdotool of tests/terminal/system_emulators.sh, run the program in real
-# terminals; nbdkit, libnbd-bin (nbdfuse) and fuse3 make the failing disk of
-# tests/sectors/system_faulty_disk.sh, gddrescue's ddrescue and ddrescuelog
-# check its mapfiles.
+# terminals; dpkg-dev's dpkg-shlibdeps gives the Debian package (cpack -G
+# DEB) its dependencies; nbdkit, libnbd-bin (nbdfuse) and fuse3 make the
+# failing disk of tests/sectors/system_faulty_disk.sh, gddrescue's ddrescue
+# and ddrescuelog check its mapfiles.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool nbdkit libnbd-bin fuse3 gddrescue)
+  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool dpkg-dev nbdkit libnbd-bin fuse3
+  gddrescue)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
 # perl, dd (coreutils) and ddrescue are the tools a user would pick instead,
 # and hexedit and vbindiff the viewers whose screens are weighed against its;

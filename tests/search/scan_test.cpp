@@ -212,4 +212,21 @@ TEST_F(UnreadableSectors, ASecondScanReadsNoneOfTheSetAgain) {
   Run({file});
 }
 
+// The drive goes away under a search: the scan ends there with one
+// message, nothing joins the set, and the program goes on.
+TEST_F(UnreadableSectors, ADriveThatGoesAwayEndsTheScanWithOneMessage) {
+  const std::string file = PatternFile("disk.bin", 2000 * 512);
+  for (int s = 700; s < 2000; ++s) host.PlanReadFault(s, {ENODEV, -1, 0});
+  FindTextKeys(host, "absent", "", "0");
+  host.Key("n").Pause(5).Check([&] {
+    EXPECT_EQ(Cells(12, 33, 15), "Drive not ready");
+    EXPECT_EQ(sectors::BadSectorCount(), 0);
+    EXPECT_EQ(host.ReadAttempts(700), 2) << "the run, then the sector alone: no retries";
+    EXPECT_EQ(host.ReadAttempts(701), 0) << "nothing after it";
+  });
+  host.Pause(3000).Check([&] { EXPECT_EQ(Cells(12, 25, 31), "Search ABORTED.  Press any key:"); });
+  host.Key("Space").Pause(5).Keys("Esc y");
+  Run({file});
+}
+
 }  // namespace
