@@ -6,6 +6,7 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "dialogs/seek_state.h"
+#include "disklayout/sector_layout.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
@@ -114,6 +115,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
 void OpenTarget() {
   ReleaseTargetMapfile();
   sectors::CloseTarget();
+  disklayout::ForgetTarget();
   recovery::CloseRecoveryFile();
   if (FromCommandLine && TargetNamed) {
     sectors::OpenResult result = sectors::OpenTargetByName(CommandTargetAsTyped);
@@ -150,6 +152,7 @@ void BeginEditing() {
 void Shutdown() {
   // Errors of the closing steps never stop the exit.
   ReleaseTargetMapfile();
+  disklayout::ForgetTarget();
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
   journal::ResetJournal();

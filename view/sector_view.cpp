@@ -7,6 +7,7 @@
 #include "config/config_block.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
+#include "view/layout_hint.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
 
@@ -88,6 +89,7 @@ void DrawSector() {
   DrawUnreadable();
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
+  DrawLayoutHint();
 }
 
 void DrawSectorBytes() {
@@ -112,6 +114,7 @@ void DrawSectorBytes() {
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
   if (RecordHighlight) PaintRecords();
+  DrawLayoutHint();
 }
 
 void ResetDumpColours() {

@@ -10,6 +10,8 @@
 #include "config/customize_state.h"
 #include "dialogs/bad_sectors_window.h"
 #include "dialogs/help_viewer.h"
+#include "disklayout/sector_layout.h"
+#include "edit/edit_mode.h"
 #include "dialogs/seek_state.h"
 #include "edit/edit_mode.h"
 #include "edit/write_sector.h"
@@ -52,6 +54,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ClearConsoleLines();
   platform::SetHeapLimitForTests(std::nullopt);
   platform::ResetPrinter();
+  disklayout::ResetSectorLayout();
   sectors::ResetSectors();
   platform::CloseDrives();
   platform::SetDrivesReadOnly(false);

@@ -32,7 +32,7 @@ TEST_F(UnreadableSector, ShowsAMarkAndBadAndIsNotReadAgainByAMove) {
         EXPECT_EQ(Cells(3, 7, 8), "????????");
         EXPECT_EQ(HeadlessHost::Attr(3, 7), config::RoleAttr(config::RoleWait));
         EXPECT_EQ(HeadlessHost::Char(3, 56), 0xB1);
-        EXPECT_EQ(HeadlessHost::Attr(24, 79), config::RoleAttr(config::RoleWait));
+        EXPECT_EQ(HeadlessHost::Attr(24, 56), config::RoleAttr(config::RoleWait));
         EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
         EXPECT_EQ(sectors::SectorBuffer[0], 0) << "the buffer holds zeros";
         EXPECT_EQ(host.ReadAttempts(1), 2);
