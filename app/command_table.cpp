@@ -6,8 +6,9 @@
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
-#include "edit/edit_mode.h"
+#include "dialogs/find_sector.h"
 #include "dialogs/seek_commands.h"
+#include "edit/edit_mode.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
@@ -60,9 +61,12 @@ const CommandBinding CommandTable[] = {
     {339, "Del", [] { view::SetColourMode(false); }},
     {341, "Shift-F2", recovery::SaveRange},
     {343, "Shift-F4", dialogs::SeekOffset},
+    {345, "Shift-F6", dialogs::FindSectorDialog},
     {346, "Shift-F7", view::ToggleHexValues},
     {347, "Shift-F8", search::RepeatSearch},
     {366, "Alt-F7", view::ToggleInternational},
+    {374, "Ctrl-PgDn", dialogs::GoNextDataSector},
+    {388, "Ctrl-PgUp", dialogs::GoPreviousDataSector},
 };
 
 }  // namespace

@@ -36,6 +36,11 @@ const std::string& UsageText() {
       "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
       "  NO_COLOR           draw as a monochrome display does\n"
       "\n"
+      "Keys beyond the key bar (F10 lists them all):\n"
+      "  Ctrl-PgDn, Ctrl-PgUp  the next, the previous sector with data (not all zeros);\n"
+      "                     the holes of a sparse file are passed without reading them\n"
+      "  Shift-F6           find the next or previous sector not all one byte\n"
+      "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;
 }

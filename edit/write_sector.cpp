@@ -6,6 +6,7 @@
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 
 namespace edit {
@@ -82,6 +83,8 @@ WriteOutcome WriteSector() {
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
   report.confirmationDue = config::ConfirmWrites;
   report.outcome = WriteCurrentSector();
+  // A write may fill a hole: the map of the file's holes is walked anew.
+  if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);
   return report.outcome;
 }

@@ -46,10 +46,11 @@ void PrintWholeTarget() {
   // 64-bit, so a target that ends at the highest sector number still ends.
   int64_t s = 0;
   bool stopped = false;
+  sectors::HoleCursor holes;  // a hole's pages are its zeros, printed without a read
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = static_cast<int32_t>(s);
-    view::ReadCurrentSector();
+    view::ReadCurrentSectorOrHole(holes);
     ok = PrintSector();
     for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
     if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;

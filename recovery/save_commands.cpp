@@ -70,6 +70,7 @@ bool AskRange(std::string& firstText, std::string& lastText) {
 bool WriteSectorRange(int32_t first, int32_t last) {
   static const std::array<uint8_t, sectors::SectorSize> zeros{};
   ui::WriteAt(14, 22, RoleAttr(RoleFilename), "Writing save sector #");
+  sectors::HoleCursor holes;  // a hole's records are its zeros, written without a read
   // 64-bit, so a range that ends at the highest sector number still ends.
   for (int64_t s = first; s <= last; ++s) {
     if (!AdvanceRecordCounter()) return false;
@@ -77,7 +78,7 @@ bool WriteSectorRange(int32_t first, int32_t last) {
     const uint8_t* record = zeros.data();
     if (s >= 0 && s <= sectors::LastSector) {
       sectors::CurrentSector = static_cast<int32_t>(s);
-      view::ReadCurrentSector();  // the status row follows the sectors
+      view::ReadCurrentSectorOrHole(holes);  // the status row follows the sectors
       record = sectors::SectorBuffer.data();
     }
     if (!WriteRecord(RecordCounter, record)) return false;

@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 
 # perl and python3: the terminal tests read screens and make fixtures with
 # them; groff-base, man-db and mandoc lint the manual page; clang and its
-# runtime (libFuzzer) build the second compiler's tests and the fuzz targets.
+# runtime (libFuzzer) build the second compiler's tests and the fuzz targets;
+# xfsprogs and btrfs-progs make the file systems the holes tests mount.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux perl
-  python3 groff-base man-db mandoc clang libclang-rt-dev)
+  python3 groff-base man-db mandoc clang libclang-rt-dev xfsprogs btrfs-progs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
+#include "sectors/holes.h"
 
 namespace sectors {
 
@@ -95,6 +96,7 @@ platform::FileIdentity TargetIdentity() {
 }
 
 void CloseTarget() {
+  ForgetExtents();
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);
     TargetFile = platform::NoFile;
@@ -165,6 +167,7 @@ SectorRead ReadSectorData() {
 
 void ResetSectors() {
   CloseTarget();
+  ResetHoles();
   SectorSource = {};
 }
 

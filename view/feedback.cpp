@@ -20,13 +20,30 @@ void Click() {
   platform::Sound(1000, 10);
 }
 
-void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
-                 int beeps) {
+namespace {
+
+// The window of a message; the caller pauses and closes it. The tones
+// sound before the text shows, so a key typed on seeing it is not taken
+// for type-ahead.
+void OpenMessageWindow(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int beeps) {
   std::string shown = text.substr(0, MaxMessageLength);
   int n = static_cast<int>(shown.size());
   ui::OpenWindow(10, 38 - n / 2, 4, n + 4, boxAttr, 3, "", 0, true, true);
   if (beeps > 0) Beep(beeps);
   ui::WriteAt(12, 40 - n / 2, textAttr, shown);
+}
+
+}  // namespace
+
+void ShowPassingNote(const std::string& text, uint8_t boxAttr, uint8_t textAttr) {
+  OpenMessageWindow(text, boxAttr, textAttr, 0);
+  ui::PauseUntilKey(2);
+  ui::CloseWindow();
+}
+
+void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
+                 int beeps) {
+  OpenMessageWindow(text, boxAttr, textAttr, beeps);
   // The cursor comes back as it was: hidden on the main screen, shown in a
   // dialog that is editing a field.
   uint16_t lines = 0;

@@ -17,4 +17,9 @@ void Click();
 void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
                  int beeps);
 
+// A short note in the same window that passes after two seconds or at a
+// key, which stays queued for the next command (a key held down goes on
+// at once). Nothing waits on it that the user has not typed.
+void ShowPassingNote(const std::string& text, uint8_t boxAttr, uint8_t textAttr);
+
 }  // namespace view

@@ -31,6 +31,9 @@ const std::vector<std::string> Expected = {
     "     End: Go to the LAST sector",
     "      F4: SEEK a sector",
     "Shift-F4: SEEK to absolute byte offset (w/highlight)",
+    "   ^PgDn: Go to the NEXT sector with data",
+    "   ^PgUp: Go to the PREVIOUS sector with data",
+    "Shift-F6: Find a sector not all one byte (00, FF...)",
     "      F3: Enter the EDIT or ZAP mode",
     "      F5: Select another FILE or DISK to zap",
     "------------------ Recovery File Functions -------------------",
@@ -158,30 +161,32 @@ TEST_F(CommandHelp, WindowPromptAndScrollBar) {
 
 TEST_F(CommandHelp, KeysScrollWithinTheLimitsAndOnlyEscCloses) {
   std::string target = PatternFile("target.bin", 2048);
+  // The first line shown when the last one is at the bottom of the 18 rows.
+  const int last = static_cast<int>(Expected.size()) - 17;
   host.Key("F10").Key("Up").Pause(5).Check([] { ExpectLinesFrom(1); });
-  for (int i = 0; i < 13; ++i) host.Key("Down");
+  for (int i = 0; i < last - 1; ++i) host.Key("Down");
   host.Pause(5)
-      .Check([] {
-        ExpectLinesFrom(14);
+      .Check([last] {
+        ExpectLinesFrom(last);
         EXPECT_EQ(ThumbRow(), 21);
       })
       .Key("Down")
       .Pause(5)
-      .Check([] { ExpectLinesFrom(14); })
+      .Check([last] { ExpectLinesFrom(last); })
       .Key("Home")
       .Pause(5)
       .Check([] { ExpectLinesFrom(1); })
       .Key("End")
       .Pause(5)
-      .Check([] { ExpectLinesFrom(14); })
+      .Check([last] { ExpectLinesFrom(last); })
       .Keys("Up Up")
       .Pause(5)
-      .Check([] { ExpectLinesFrom(12); })
+      .Check([last] { ExpectLinesFrom(last - 2); })
       .Keys("PgUp PgDn Left Right Enter Space F1 F10 q Break")
       .Pause(5)
-      .Check([] {
+      .Check([last] {
         EXPECT_TRUE(HelpShown());
-        ExpectLinesFrom(12);
+        ExpectLinesFrom(last - 2);
       })
       .Key("Esc")
       .Pause(5)
@@ -195,6 +200,7 @@ TEST_F(CommandHelp, MouseZones) {
   // A repeating zone waits this long before it looks at the button again.
   constexpr unsigned RepeatTime = 150;
   std::string target = PatternFile("target.bin", 2048);
+  const int end = static_cast<int>(Expected.size()) - 18;  // the top line (from 0) at End
   host.Key("F10")
       .Pause(5)
       .Press(22, 10)  // the scroll bar's down arrow, held
@@ -204,13 +210,13 @@ TEST_F(CommandHelp, MouseZones) {
       .Check([] { EXPECT_GE(TopShown(), 2) << "scrolled more than once while held"; })
       .Click(21, 10)  // the bottom of the track: End
       .Pause(5)
-      .Check([] { EXPECT_EQ(TopShown(), 13); })
+      .Check([end] { EXPECT_EQ(TopShown(), end); })
       .Click(23, 45)  // the prompt's up arrow
       .Pause(RepeatTime)
-      .Check([] { EXPECT_EQ(TopShown(), 12); })
+      .Check([end] { EXPECT_EQ(TopShown(), end - 1); })
       .Click(23, 43)  // the prompt's down arrow
       .Pause(RepeatTime)
-      .Check([] { EXPECT_EQ(TopShown(), 13); })
+      .Check([end] { EXPECT_EQ(TopShown(), end); })
       .Click(6, 10)  // the top of the track: Home
       .Pause(5)
       .Check([] { EXPECT_EQ(TopShown(), 0); })
