@@ -8,6 +8,7 @@
 #include "dialogs/command_help.h"
 #include "dialogs/find_sector.h"
 #include "dialogs/seek_commands.h"
+#include "dialogs/value_inspector.h"
 #include "edit/edit_mode.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
@@ -60,6 +61,7 @@ const CommandBinding CommandTable[] = {
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
     {341, "Shift-F2", recovery::SaveRange},
+    {342, "Shift-F3", dialogs::InspectValues},
     {343, "Shift-F4", dialogs::SeekOffset},
     {345, "Shift-F6", dialogs::FindSectorDialog},
     {346, "Shift-F7", view::ToggleHexValues},

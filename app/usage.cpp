@@ -37,6 +37,8 @@ const std::string& UsageText() {
       "  NO_COLOR           draw as a monochrome display does\n"
       "\n"
       "Keys beyond the key bar (F10 lists them all):\n"
+      "  Shift-F3           the value inspector: the bytes at the marked byte (or the\n"
+      "                     edit cursor) as numbers, dates, a GUID and text\n"
       "  Ctrl-PgDn, Ctrl-PgUp  the next, the previous sector with data (not all zeros);\n"
       "                     the holes of a sparse file are passed without reading them\n"
       "  Shift-F6           find the next or previous sector not all one byte\n"

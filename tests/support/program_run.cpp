@@ -23,6 +23,7 @@
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/value_panel.h"
 
 namespace testing_support {
 
@@ -60,6 +61,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  view::ResetValuePanel();
   edit::ResetWriteSector();
   edit::ResetEditMode();
   journal::ResetJournal();
