@@ -46,7 +46,7 @@ std::string WantedText(uint8_t fill) {
 }
 
 void Note(const std::string& text) {
-  view::ShowPassingNote(text, RoleAttr(config::RoleEvenMain), RoleAttr(config::RoleHeadingOdd));
+  view::ShowNotice(text, 2);
 }
 
 // What the walk shows while it reads: the window after a moment, with the

@@ -17,9 +17,8 @@ void Click();
 void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
                  int beeps);
 
-// A short note in the same window that passes after two seconds or at a
-// key, which stays queued for the next command (a key held down goes on
-// at once). Nothing waits on it that the user has not typed.
-void ShowPassingNote(const std::string& text, uint8_t boxAttr, uint8_t textAttr);
+// The same box without a tone for a report of what was done: it closes
+// after `seconds` or at once at a key, which stays for whoever reads next.
+void ShowNotice(const std::string& text, int seconds);
 
 }  // namespace view
