@@ -8,30 +8,15 @@
 # the size of the file (grep on the sparse file itself would take half an
 # hour). Prints the measured and the computed figure and the ratios
 # editor / grep. A figure, not a test: nothing here fails on a time.
-#   benchmarks/holes_speed.sh [build/dexlon] [size, e.g. 20T] [rounds]
+#   benchmarks/holes_speed.sh [build-release/dexlon] [size, e.g. 20T] [rounds]
 set -euo pipefail
-bin=$(realpath "${1:-build/dexlon}")
+server=dexlon-holes$$
+source "$(dirname "$0")/lib.sh"
+bin=$(bench_binary "${1:-}")
 size=${2:-20T}
 rounds=${3:-3}
-server=dexlon-holes$$
 dir=$(mktemp -d "/dev/shm/dexlon-bench-XXXXXX")
-trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", b - a }'; }
-min() { printf '%s\n' "$@" | sort -g | head -1; }
-
-wait_for() {
-  local deadline=$(($(date +%s) + 120))
-  until tm capture-pane -p -t main | grep -qF -- "$1"; do
-    if [ "$(date +%s)" -ge "$deadline" ]; then
-      echo "no '$1' on the screen:" >&2
-      tm capture-pane -p -t main >&2
-      exit 1
-    fi
-    sleep 0.002
-  done
-}
+trap 'stop_editor; rm -rf "$dir"' EXIT
 
 truncate -s "$size" "$dir/sparse.img"
 bytes=$(stat -c %s "$dir/sparse.img")
@@ -43,14 +28,12 @@ width=${#last}
 first_row="Sector: $(printf "%${width}s" 0) of"
 end_row="Sector: $last of $last"
 
-tm new-session -d -s main -x 80 -y 25 "TERM=tmux-256color exec '$bin' '$dir/sparse.img'"
-wait_for "F10:Help"
+start_editor "$dir/sparse.img"
 tm capture-pane -p -t main | grep -qF " of $last" || {
   echo "the editor does not reach sector $last of this file:" >&2
   tm capture-pane -p -t main | sed -n 2p >&2
   exit 1
 }
-
 jump=() search=()
 for ((r = 1; r <= rounds; r++)); do
   tm send-keys -t main Home
@@ -72,8 +55,7 @@ for ((r = 1; r <= rounds; r++)); do
   wait_for "$end_row"
   search+=("$(elapsed "$t0" "$(now)")")
 done
-tm send-keys -t main Escape
-tm kill-server 2>/dev/null || true
+stop_editor
 
 # grep's rate on 1 GiB of zeros from the page cache, scaled.
 head -c 1G /dev/zero >"$dir/zeros.bin"
