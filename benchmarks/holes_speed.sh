@@ -22,11 +22,9 @@ truncate -s "$size" "$dir/sparse.img"
 bytes=$(stat -c %s "$dir/sparse.img")
 last=$((bytes / 512 - 1))
 printf 'needle at the end' | dd of="$dir/sparse.img" bs=512 seek="$last" conv=notrunc status=none
-# Both numbers are right-aligned to the digits of the last sector, 8 at least.
-width=${#last}
-[ "$width" -ge 8 ] || width=8
-first_row="Sector: $(printf "%${width}s" 0) of"
-end_row="Sector: $last of $last"
+# The end markers of the status row: (TOF) at sector 0, (EOF) at the last.
+first_row="(TOF)"
+end_row="(EOF)"
 
 start_editor "$dir/sparse.img"
 tm capture-pane -p -t main | grep -qF " of $last" || {
