@@ -39,6 +39,8 @@ const std::string& UsageText() {
       "Keys beyond the key bar (F10 lists them all):\n"
       "  Shift-F3           the value inspector: the bytes at the marked byte (or the\n"
       "                     edit cursor) as numbers, dates, a GUID and text\n"
+      "  Ctrl-F             search for a text in UTF-8, UTF-16LE and UTF-16BE at once,\n"
+      "                     across sector boundaries too\n"
       "  Ctrl-PgDn, Ctrl-PgUp  the next, the previous sector with data (not all zeros);\n"
       "                     the holes of a sparse file are passed without reading them\n"
       "  Shift-F6           find the next or previous sector not all one byte\n"

@@ -17,28 +17,35 @@ std::string JournalCause(const std::string& why) {
   return "Journal failed (" + why + ")";
 }
 
-// Where the target is and what it holds: from its own descriptor, so the
-// record names the file that is really written, whatever name it was
-// opened by.
+// Which target is written: from its own descriptor, so the record names
+// the file that is really written, whatever name it was opened by.
+bool DescribeTarget(journal::WriteRecord& record) {
+  if (sectors::DiskMode) {
+    record.kind = journal::TargetKind::Drive;
+    return platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path);
+  }
+  record.kind = journal::TargetKind::File;
+  record.path = platform::PathOfHandle(sectors::TargetFile);
+  return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
+}
+
+// Where the target is and what it holds, read from the target itself.
 bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& record) {
   record.before.assign(count, 0);
   if (sectors::DiskMode) {
-    record.kind = journal::TargetKind::Drive;
     std::vector<uint8_t> sector(sectors::SectorSize);
     if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1,
                               static_cast<uint32_t>(sectors::CurrentSector)) != 0)
       return false;
     record.before.assign(sector.begin(), sector.begin() + count);
-    return platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path);
+    return DescribeTarget(record);
   }
-  record.kind = journal::TargetKind::File;
   uint32_t got = 0;
   if (platform::DosReadAt(sectors::TargetFile, position, record.before.data(), count, got) !=
           platform::dos::Ok ||
       got != count)
     return false;
-  record.path = platform::PathOfHandle(sectors::TargetFile);
-  return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
+  return DescribeTarget(record);
 }
 
 // The journal is what takes the writes back: a sector written into it
@@ -63,6 +70,27 @@ std::string JournalTheWrite(int64_t position, uint32_t count) {
   if (!ReadTargetNow(position, count, record)) return JournalCause("Disk read error");
   if (IsThisRunsJournal(record.signature)) return "The file is this run's write journal";
   platform::WriteFault fault = journal::RecordWrite(record);
+  if (fault == platform::WriteFault::None) return "";
+  return JournalCause(platform::WriteFaultText(fault));
+}
+
+std::string JournalTheWrites(const std::vector<SectorChange>& changes, size_t count) {
+  if (!journal::Journal.Chosen) journal::ChooseJournalDirectory();
+  if (journal::Journal.Off) return "";
+  journal::WriteRecord target;
+  if (!DescribeTarget(target)) return JournalCause("Disk read error");
+  if (IsThisRunsJournal(target.signature)) return "The file is this run's write journal";
+  std::vector<journal::WriteRecord> records;
+  records.reserve(count);
+  for (size_t k = 0; k < count && k < changes.size(); ++k) {
+    const SectorChange& change = changes[k];
+    journal::WriteRecord& record = records.emplace_back(target);
+    record.sector = change.sector;
+    record.offset = change.sector * sectors::SectorSize;
+    record.before.assign(change.before.begin(), change.before.begin() + change.count);
+    record.after.assign(change.after.begin(), change.after.begin() + change.count);
+  }
+  platform::WriteFault fault = journal::RecordWrites(std::move(records));
   if (fault == platform::WriteFault::None) return "";
   return JournalCause(platform::WriteFaultText(fault));
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "edit/write_batch.h"
 
 namespace edit {
 
@@ -14,5 +17,10 @@ namespace edit {
 // empty, reading nothing, when DEXLON_JOURNAL is off. The run's journal
 // itself, opened as a target, is never written.
 std::string JournalTheWrite(int64_t position, uint32_t count);
+
+// The same for the first `count` changes of a batch (edit/write_batch.h),
+// whose `before` bytes were read from the target: a record each, all of
+// them appended with one flush.
+std::string JournalTheWrites(const std::vector<SectorChange>& changes, size_t count);
 
 }  // namespace edit

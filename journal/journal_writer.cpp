@@ -86,16 +86,26 @@ void ChooseJournalDirectory() {
 }
 
 platform::WriteFault RecordWrite(WriteRecord record) {
+  return RecordWrites({std::move(record)});
+}
+
+platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
   if (!Journal.Chosen) ChooseJournalDirectory();
-  if (Journal.Off) return platform::WriteFault::None;
+  if (Journal.Off || records.empty()) return platform::WriteFault::None;
   if (Journal.File == platform::NoFile) {
     platform::WriteFault fault = MakeJournal();
     if (fault != platform::WriteFault::None) return fault;
   }
-  record.sequence = Journal.NextSequence;
-  record.time = platform::UnixTimeNow();
-  platform::WriteFault fault = platform::AppendDurably(Journal.File, WriteLine(record));
-  if (fault == platform::WriteFault::None) ++Journal.NextSequence;
+  const int64_t now = platform::UnixTimeNow();
+  std::string lines;
+  uint64_t sequence = Journal.NextSequence;
+  for (WriteRecord& record : records) {
+    record.sequence = sequence++;
+    record.time = now;
+    lines += WriteLine(record);
+  }
+  platform::WriteFault fault = platform::AppendDurably(Journal.File, lines);
+  if (fault == platform::WriteFault::None) Journal.NextSequence = sequence;
   return fault;
 }
 

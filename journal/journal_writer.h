@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "journal/journal_format.h"
 #include "platform/dos_files.h"
@@ -46,6 +47,10 @@ void ChooseJournalDirectory();
 // Nothing is written when the journal is off. Any failure is the write's:
 // the caller must not write the sector then.
 platform::WriteFault RecordWrite(WriteRecord record);
+
+// The same for the records of a batch of writes: numbered in their order
+// and appended together with one flush, all or none of them.
+platform::WriteFault RecordWrites(std::vector<WriteRecord> records);
 
 // Closes the journal and forgets everything (the end of the program, tests).
 void ResetJournal();

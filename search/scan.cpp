@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "search/fast_match.h"
+#include "search/global_replace.h"
 #include "search/highlight.h"
 #include "search/progress_window.h"
 #include "search/search_sector.h"
@@ -16,6 +17,7 @@
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/current_sector.h"
+#include "view/feedback.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 
@@ -162,8 +164,14 @@ ScanOutcome RunScan() {
     const int32_t count = static_cast<int32_t>(std::min<int64_t>(
         std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1), dataEnd - first));
     const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
-    if (SearchRun(filter, buffer.get(), first, count, whole, outcome) != After::GoOn)
+    const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
+    // A global replacement writes the sectors it changed in batches, and
+    // what it gathered when the scan ends.
+    if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
+      outcome.writeFailed = true;
       return outcome;
+    }
+    if (after != After::GoOn) return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
       sectors::CurrentSector = first + (count - 1);
@@ -180,6 +188,8 @@ ScanOutcome RunScan() {
 
 void ScanSectors() {
   SearchAborted = false;
+  Replacements = ReplacedSectors = 0;
+  ResetGatheredSectors();
   OpenProgressWindow();
   ScanOutcome outcome = RunScan();
   CloseProgressWindow();
@@ -190,6 +200,13 @@ void ScanSectors() {
     ShowMatch();
   } else if (outcome.anyMatch && GlobalReplacement()) {
     view::DrawSector();
+    // What it did, once the sectors are on the medium.
+    view::ShowNotice(std::to_string(Replacements) +
+                         (Replacements == 1 ? " replacement in " : " replacements in ") +
+                         std::to_string(ReplacedSectors) +
+                         (ReplacedSectors == 1 ? " sector" : " sectors") +
+                         (SearchAborted ? " (stopped by a key)" : ""),
+                     2);
   }
 }
 
