@@ -34,8 +34,7 @@ bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& recor
   record.before.assign(count, 0);
   if (sectors::DiskMode) {
     std::vector<uint8_t> sector(sectors::SectorSize);
-    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1,
-                              static_cast<uint32_t>(sectors::CurrentSector)) != 0)
+    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1, sectors::CurrentSector) != 0)
       return false;
     record.before.assign(sector.begin(), sector.begin() + count);
     return DescribeTarget(record);

@@ -15,9 +15,8 @@ WriteSectorState WriteState;
 
 namespace {
 
-// In 64 bits: sector 8,388,608 times 512 wraps to 0 in 32.
 int64_t SectorPosition() {
-  return static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
+  return sectors::CurrentSector * sectors::SectorSize;
 }
 
 // A file target: exactly the sector's ValidBytes, only while they still lie
@@ -42,7 +41,7 @@ std::string WriteDiskSector() {
   std::string journalFailure = JournalTheWrite(SectorPosition(), sectors::SectorSize);
   if (!journalFailure.empty()) return journalFailure;
   sectors::DiskError = sectors::AbsoluteWrite(sectors::SectorBuffer.data(), sectors::DriveNumber, 1,
-                                              static_cast<uint32_t>(sectors::CurrentSector));
+                                              sectors::CurrentSector);
   return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
 }
 

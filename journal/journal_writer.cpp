@@ -1,5 +1,7 @@
 #include "journal/journal_writer.h"
 
+#include "journal/journal_v2.h"
+
 #include "platform/state_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
@@ -43,6 +45,7 @@ platform::WriteFault MakeJournal() {
     platform::SyncDirectory(Journal.Directory);
     Journal.File = file;
     Journal.Path = path;
+    Journal.LastTargetLine.clear();
     return platform::WriteFault::None;
   }
   return platform::WriteFault::DeviceError;
@@ -85,11 +88,9 @@ void ChooseJournalDirectory() {
   Journal.Chosen = true;
 }
 
-platform::WriteFault RecordWrite(WriteRecord record) {
-  return RecordWrites({std::move(record)});
-}
+namespace {
 
-platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
+platform::WriteFault Record(std::vector<WriteRecord> records, bool spans) {
   if (!Journal.Chosen) ChooseJournalDirectory();
   if (Journal.Off || records.empty()) return platform::WriteFault::None;
   if (Journal.File == platform::NoFile) {
@@ -97,16 +98,36 @@ platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
     if (fault != platform::WriteFault::None) return fault;
   }
   const int64_t now = platform::UnixTimeNow();
-  std::string lines;
+  std::string lines, lastTarget = Journal.LastTargetLine;
   uint64_t sequence = Journal.NextSequence;
   for (WriteRecord& record : records) {
     record.sequence = sequence++;
     record.time = now;
-    lines += WriteLine(record);
+    if (!spans) {
+      lines += WriteLine(record);
+      continue;
+    }
+    KeepChangedSpan(record);
+    std::string target = TargetLine(record);
+    if (target != lastTarget) lines += lastTarget = std::move(target);
+    lines += ChangeLine(record);
   }
   platform::WriteFault fault = platform::AppendDurably(Journal.File, lines);
-  if (fault == platform::WriteFault::None) Journal.NextSequence = sequence;
+  if (fault == platform::WriteFault::None) {
+    Journal.NextSequence = sequence;
+    Journal.LastTargetLine = std::move(lastTarget);
+  }
   return fault;
+}
+
+}  // namespace
+
+platform::WriteFault RecordWrite(WriteRecord record) {
+  return Record({std::move(record)}, false);
+}
+
+platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
+  return Record(std::move(records), true);
 }
 
 void ResetJournal() {

@@ -22,6 +22,9 @@ struct JournalState {
   std::string Path;  // this run's journal, once made
   platform::FileHandle File = platform::NoFile;
   uint64_t NextSequence = 1;
+  // The last target record this journal holds (version 2): a write of the
+  // same target, size and second needs none of its own.
+  std::string LastTargetLine;
 };
 
 extern JournalState Journal;
@@ -49,7 +52,9 @@ void ChooseJournalDirectory();
 platform::WriteFault RecordWrite(WriteRecord record);
 
 // The same for the records of a batch of writes: numbered in their order
-// and appended together with one flush, all or none of them.
+// and appended together with one flush, all or none of them. They are the
+// short records of version 2: only each sector's changed span (a single
+// write keeps its whole sector).
 platform::WriteFault RecordWrites(std::vector<WriteRecord> records);
 
 // Closes the journal and forgets everything (the end of the program, tests).

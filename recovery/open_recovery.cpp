@@ -65,9 +65,7 @@ void AskAppendOrOverwrite() {
   do ui::ReadKeyRaw(scan, ascii);
   while (scan != ScanA && scan != ScanO);
   if (scan == ScanA) {
-    int64_t records = WholeRecords(RecoveryFile);
-    RecordCounter =
-        static_cast<int32_t>(std::min<int64_t>(records - 1, std::numeric_limits<int32_t>::max()));
+    RecordCounter = std::min(WholeRecords(RecoveryFile) - 1, HighestRecord);
   }
   ui::SetCursorShape(0);
   ui::CloseWindow();

@@ -31,7 +31,7 @@ static_assert(sectors::RunTailBytes >= SectorTailBytes);
 constexpr uint32_t StatusIntervalMs = 33;
 
 // A sector of the run becomes the current one, as a read of it would make it.
-void TakeSector(int32_t sector, const uint8_t* bytes) {
+void TakeSector(int64_t sector, const uint8_t* bytes) {
   sectors::CurrentSector = sector;
   std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
   sectors::ValidBytes = sectors::SectorSize;
@@ -46,7 +46,7 @@ struct ScanOutcome {
 // Where the scan of a run stands after a sector: go on, or stop there.
 enum class After { GoOn, Stop, WriteFailed };
 
-After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
+After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
   if (result == SectorResult::WriteFailed) {
     outcome.writeFailed = true;
     return After::WriteFailed;
@@ -59,7 +59,7 @@ After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
 
 // A sector read by itself: one the run did not bring whole (unreadable, the
 // short last sector of a file), or every sector when there is no run buffer.
-SectorResult SearchReadSector(int32_t sector) {
+SectorResult SearchReadSector(int64_t sector) {
   sectors::CurrentSector = sector;
   sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
   // A key that cut a read error's pause short stops the scan like any other.
@@ -71,11 +71,11 @@ SectorResult SearchReadSector(int32_t sector) {
 
 // The sectors first .. first + count - 1, of which the leading `whole` are
 // in the run buffer. Returns whether the scan stops in this run.
-After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, int32_t count,
+After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, int32_t count,
                 int32_t whole, ScanOutcome& outcome) {
   for (int32_t k = 0; k < count;) {
     if (k >= whole) {
-      const int32_t sector = first + k++;
+      const int64_t sector = first + k++;
       After after = Judge(sector, SearchReadSector(sector), outcome);
       if (after != After::GoOn) return after;
       continue;
@@ -87,7 +87,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
     const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
     if (hit == span) {
       k += span;
-      const int32_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
+      const int64_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
         TakeSector(sector, run + (k - 1) * sectors::SectorSize);
         return After::Stop;
@@ -95,7 +95,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
       continue;
     }
     k += hit;
-    const int32_t sector = first + k;
+    const int64_t sector = first + k;
     TakeSector(sector, run + k * sectors::SectorSize);
     ++k;
     view::DrawStatusLine();
@@ -136,7 +136,7 @@ After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
 
 ScanOutcome RunScan() {
   ScanOutcome outcome;
-  const int32_t start = sectors::CurrentSector;
+  const int64_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
   const MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
@@ -151,7 +151,13 @@ ScanOutcome RunScan() {
     if (first >= dataEnd) {
       const sectors::SectorStretch stretch = sectors::StretchFrom(first);
       if (stretch.hole) {
-        if (SearchHole(first, stretch.sectors, outcome) != After::GoOn) return outcome;
+        const After after = SearchHole(first, stretch.sectors, outcome);
+        // Zeros replaced in a hole are written as any gathered sectors are.
+        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
+          outcome.writeFailed = true;
+          return outcome;
+        }
+        if (after != After::GoOn) return outcome;
         first += stretch.sectors;
         // The counting status row passes the hole at once.
         view::DrawStatusLine();
@@ -161,9 +167,10 @@ ScanOutcome RunScan() {
       }
       dataEnd = first + std::max<int64_t>(stretch.sectors, 1);
     }
-    const int32_t count = static_cast<int32_t>(std::min<int64_t>(
-        std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1), dataEnd - first));
-    const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
+    const int32_t count = static_cast<int32_t>(
+        std::min<int64_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1), dataEnd - first));
+    const int32_t whole =
+        buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.
