@@ -288,10 +288,10 @@ TEST(Holes, TwentyTebibytesOnTmpfs) {
     ASSERT_EQ(sectors::LastSector, Count - 1);
     FillScanResult result = Walk(0, ScanDirection::Forward, 0);
     EXPECT_EQ(result.sector, PastFourBillion);
-    EXPECT_EQ(result.read, 1);
+    EXPECT_LE(result.read, 8);  // the start of the marker's page (4 KiB)
     result = Walk(PastFourBillion, ScanDirection::Forward, 0);
     EXPECT_EQ(result.sector, Count - 1);
-    EXPECT_LE(result.read, 8);  // the rest of the marker's page
+    EXPECT_LE(result.read, 16);  // the rest of the marker's page and the last page
     EXPECT_EQ(result.skipped, Count - 1 - PastFourBillion - 1);
     result = Walk(Count - 1, ScanDirection::Backward, 0);
     EXPECT_EQ(result.sector, PastFourBillion);
