@@ -27,6 +27,9 @@ namespace {
 constexpr int32_t RunSectors = sectors::RunSectors;
 static_assert(sectors::RunTailBytes >= SectorTailBytes);
 
+// Every 64 MiB the filter is chosen again from the run in hand.
+constexpr int64_t RechooseFilterRuns = 256;
+
 // The status row counts the sectors about 30 times a second.
 constexpr uint32_t StatusIntervalMs = 33;
 
@@ -138,7 +141,8 @@ ScanOutcome RunScan() {
   ScanOutcome outcome;
   const int64_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
-  const MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
+  MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
+  int64_t runs = 0;
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
@@ -171,6 +175,11 @@ ScanOutcome RunScan() {
         std::min<int64_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1), dataEnd - first));
     const int32_t whole =
         buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
+    // The filter's bytes come from the data: chosen on the first run, and
+    // again now and then as the data changes along the target.
+    if (whole > 0 && runs++ % RechooseFilterRuns == 0)
+      filter = PrepareFilter(SearchPattern, IgnoreCase, buffer.get(),
+                             static_cast<size_t>(whole) * sectors::SectorSize);
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.
