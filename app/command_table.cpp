@@ -7,6 +7,7 @@
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
 #include "dialogs/find_sector.h"
+#include "dialogs/sector_info.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
 #include "edit/edit_mode.h"
@@ -68,6 +69,7 @@ const CommandBinding CommandTable[] = {
     {345, "Shift-F6", dialogs::FindSectorDialog},
     {346, "Shift-F7", view::ToggleHexValues},
     {347, "Shift-F8", search::RepeatSearch},
+    {349, "Shift-F10", dialogs::ShowSectorInfo},
     {366, "Alt-F7", view::ToggleInternational},
     {374, "Ctrl-PgDn", dialogs::GoNextDataSector},
     {388, "Ctrl-PgUp", dialogs::GoPreviousDataSector},

@@ -25,6 +25,7 @@ const HelpEntry CommandHelp[] = {
     {0, "   ^PgDn", ": Go to the NEXT sector with data", 0},
     {0, "   ^PgUp", ": Go to the PREVIOUS sector with data", 0},
     {0, "Shift-F6", ": Find a sector not all one byte (00, FF...)", 0},
+    {0, "Shift-F10", ": What is this SECTOR: partition, file system, file", 0},
     {0, "      F3", ": Enter the EDIT or ZAP mode", 0},
     {0, "      F5", ": Select another FILE or DISK to zap", 0},
     {18, "Recovery File Functions", "", 19},

@@ -34,6 +34,7 @@ const std::vector<std::string> Expected = {
     "   ^PgDn: Go to the NEXT sector with data",
     "   ^PgUp: Go to the PREVIOUS sector with data",
     "Shift-F6: Find a sector not all one byte (00, FF...)",
+    "Shift-F10: What is this SECTOR: partition, file system, file",
     "      F3: Enter the EDIT or ZAP mode",
     "      F5: Select another FILE or DISK to zap",
     "------------------ Recovery File Functions -------------------",
