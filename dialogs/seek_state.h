@@ -12,6 +12,7 @@ struct SeekState {
   std::string StartSectorText;      // F4 and the search start fields edit the same text
   std::string RecordLengthText;     // the default of the next Ctrl-R
   std::string FillByteText = "00";  // the fill byte of the last "Find a sector", in hex
+  std::string MapNameText;          // the file of the last map of differences
 };
 
 extern SeekState Seek;
@@ -19,6 +20,7 @@ extern SeekState Seek;
 inline std::string& StartSectorText = Seek.StartSectorText;
 inline std::string& RecordLengthText = Seek.RecordLengthText;
 inline std::string& FillByteText = Seek.FillByteText;
+inline std::string& MapNameText = Seek.MapNameText;
 
 // The texts as at start-up (tests).
 void ResetSeekState();

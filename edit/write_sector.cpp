@@ -7,6 +7,7 @@
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
+#include "sectors/comparison.h"
 #include "sectors/holes.h"
 #include "sectors/sector_source.h"
 
@@ -70,6 +71,10 @@ WriteOutcome WriteCurrentSector() {
 }  // namespace
 
 bool RefuseReadOnlyTarget() {
+  if (sectors::ComparisonShown()) {
+    ShowFailure("The comparison target is read-only: Ctrl-W shows the target");
+    return true;
+  }
   if (!sectors::ReadOnlyTargets) return false;
   ShowFailure("Opened read-only (/R): nothing is written!");
   return true;

@@ -23,19 +23,6 @@ struct FreeDeleter {
 };
 using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
-// A sector the run did not bring whole, read by itself: the short last
-// sector of a file, or one that fails. The count of its bytes, 0 when it
-// could not be read.
-int ReadLoneSector(int64_t sector, uint8_t* buffer) {
-  if (DiskMode)
-    return platform::AbsoluteDiskReadRun(DriveNumber, static_cast<uint32_t>(sector), 1, buffer)
-               ? SectorSize
-               : 0;
-  uint32_t got = 0;
-  platform::DosReadAt(TargetFile, sector * SectorSize, buffer, SectorSize, got);
-  return static_cast<int>(got);
-}
-
 // One walk: where it goes, what it looks for, what it found so far.
 struct Walk {
   bool forward = true;
@@ -76,8 +63,10 @@ bool ScanData(Walk& walk, int64_t at, int64_t count) {
     for (int64_t i = 0; i < n; ++i) {
       const int64_t k = walk.forward ? i : n - 1 - i;
       const uint8_t* bytes = k < whole ? walk.buffer.get() + k * SectorSize : lone;
+      // A sector the run did not bring whole (the short last sector of a
+      // file, or one that fails) is read by itself.
       const int valid = k < whole ? SectorSize : ReadLoneSector(first + k, lone);
-      if (valid == 0) {
+      if (valid <= 0) {
         ++walk.result.unreadable;
         continue;
       }

@@ -26,6 +26,10 @@ SectorStretch StretchFrom(int64_t first);
 // write (ForgetExtents) or a change of the file's size or time.
 SectorStretch StretchBefore(int64_t last);
 
+// The same for the other side of a comparison (sectors/comparison.h).
+SectorStretch OtherStretchFrom(int64_t first);
+SectorStretch OtherStretchBefore(int64_t last);
+
 // Whether sectors first .. first + count - 1 all lie in a hole: a caller
 // writes them as zeros without reading them.
 bool RunIsHole(int64_t first, int64_t count);

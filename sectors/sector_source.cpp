@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
+#include "sectors/comparison.h"
 #include "sectors/holes.h"
 
 namespace sectors {
@@ -108,6 +109,8 @@ platform::FileIdentity TargetIdentity() {
 }
 
 void CloseTarget() {
+  // A comparison is with this target: it ends with it.
+  CloseComparison();
   ForgetExtents();
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);
@@ -177,6 +180,7 @@ SectorRead ReadSectorData() {
 void ResetSectors() {
   CloseTarget();
   ResetHoles();
+  ResetComparison();
   SectorSource = {};
 }
 
