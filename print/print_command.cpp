@@ -53,12 +53,13 @@ std::string PrintWholeTarget() {
   int64_t s = 0;
   bool stopped = false;
   std::string text;
+  sectors::HoleCursor holes;  // a hole's pages are its zeros, printed without a read
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = s;
     // An unreadable sector prints its mark, without a pause; a drive that
     // is gone ends the print.
-    if (view::ReadSectorForWork() == view::WorkRead::DriveGone) break;
+    if (view::ReadCurrentSectorOrHole(holes) == view::WorkRead::DriveGone) break;
     text.clear();
     AppendCurrentSector(text);
     text += BlankLines;

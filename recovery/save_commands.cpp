@@ -12,6 +12,7 @@
 #include "recovery/recovery_state.h"
 #include "recovery/shown_name.h"
 #include "sectors/bad_sectors.h"
+#include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/key_codes.h"
@@ -74,7 +75,7 @@ bool AskRange(std::string& firstText, std::string& lastText) {
 // without a read or its error pause; a sector the run did not bring whole
 // (the short last sector of a file, a drive gone) is read by itself, and
 // ends its batch. Unreadable sectors are zero records, counted, without a
-// pause.
+// pause. The sectors of a hole are zero records too, without a read.
 struct RangeSaver {
   int64_t next;  // the next sector to save
   int64_t last;
@@ -95,7 +96,16 @@ struct RangeSaver {
       std::memset(records, 0, static_cast<size_t>(count) * sectors::SectorSize);
       return count;
     }
-    const auto count = static_cast<int32_t>(std::min<int64_t>(end, sectors::LastSector) - next + 1);
+    // A hole's records are its zeros, written without a read; a run of data
+    // ends where the next hole begins.
+    const sectors::SectorStretch stretch = sectors::StretchFrom(next);
+    const auto count = static_cast<int32_t>(
+        std::min<int64_t>(std::min<int64_t>(end, sectors::LastSector) - next + 1,
+                          std::max<int64_t>(stretch.sectors, 1)));
+    if (stretch.hole) {
+      std::memset(records, 0, static_cast<size_t>(count) * sectors::SectorSize);
+      return count;
+    }
     const auto whole =
         batch ? static_cast<int32_t>(sectors::ReadSectorRun(records, next, count)) : 0;
     if (whole > 0) {

@@ -89,4 +89,15 @@ int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count) {
   return done;
 }
 
+int ReadLoneSector(int64_t sector, uint8_t* buffer) {
+  // A sector of the bad-sector set is not read again.
+  if (sector < 0 || SectorKnownBad(sector)) return -1;
+  if (DiskMode)
+    return platform::AbsoluteDiskReadRun(DriveNumber, sector, 1, buffer) ? SectorSize : -1;
+  size_t got = 0;
+  if (platform::ReadTargetAt(TargetFile, sector * SectorSize, buffer, SectorSize, got) != 0)
+    return -1;
+  return static_cast<int>(got);
+}
+
 }  // namespace sectors

@@ -10,6 +10,8 @@
 #include "sectors/bad_sector_map.h"
 #include "sectors/bad_sectors.h"
 #include "sectors/boot_sector.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 
 namespace sectors {
 
@@ -203,6 +205,9 @@ platform::FileIdentity TargetIdentity() {
 }
 
 void CloseTarget() {
+  // A comparison is with this target: it ends with it.
+  CloseComparison();
+  ForgetExtents();
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);
     TargetFile = platform::NoFile;
@@ -273,6 +278,8 @@ SectorRead ReadSectorData() {
 
 void ResetSectors() {
   CloseTarget();
+  ResetHoles();
+  ResetComparison();
   SectorSource = {};
   ResetBadSectors();
   ResetBadSectorMap();

@@ -42,6 +42,14 @@ void MoveTo(int64_t sector) {
 
 }  // namespace
 
+WorkRead ReadCurrentSectorOrHole(sectors::HoleCursor& cursor) {
+  if (!sectors::TakeHoleSector(cursor)) return ReadSectorForWork();
+  // A hole of the file holds zeros that are the file's: no read, no mark.
+  sectors::Unreadable = false;
+  DrawStatusLine();
+  return WorkRead::Read;
+}
+
 // The comparisons also cover an empty target (LastSector -1 while
 // CurrentSector is 0): every move clicks, and nothing is read at a negative
 // position.

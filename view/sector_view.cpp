@@ -7,6 +7,7 @@
 #include "config/config_block.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
+#include "view/difference_marks.h"
 #include "view/layout_hint.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
@@ -114,6 +115,7 @@ void DrawSectorBytes() {
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
   if (RecordHighlight) PaintRecords();
+  PaintDifferences();
   DrawLayoutHint();
 }
 
@@ -170,6 +172,7 @@ int DumpOffsetAt(int row, int col, bool& inHex) {
 
 void ResetSectorView() {
   SectorView = {};
+  ResetDifferenceMarks();
 }
 
 }  // namespace view
