@@ -2,10 +2,14 @@
 
 #include <iterator>
 
+#include "app/compare_target.h"
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/command_help.h"
+#include "dialogs/compare_commands.h"
+#include "dialogs/find_sector.h"
 #include "dialogs/sector_info.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
@@ -35,11 +39,14 @@ void ConfigureThisCopy() {
 
 const CommandBinding CommandTable[] = {
     {ui::KeyCtrlBreak, "Ctrl-Break", [] { InterruptionDialog(ui::KeyCtrlBreak); }},
+    {ui::KeyCtrlB, "Ctrl-B", dialogs::GoPreviousDifference},
     {ui::KeyCtrlC, "Ctrl-C", [] { InterruptionDialog(ui::KeyCtrlC); }},
     {ui::KeyCtrlF, "Ctrl-F", search::FindEncodedText, LeavesSector},
     {ui::KeyTab, "Tab", view::GoNextSector, LeavesSector},
+    {ui::KeyCtrlN, "Ctrl-N", dialogs::GoNextDifference},
     {ui::KeyCtrlP, "Ctrl-P", print::PrintCommand},
     {ui::KeyCtrlR, "Ctrl-R", dialogs::ToggleRecordHighlight},
+    {ui::KeyCtrlW, "Ctrl-W", dialogs::SwapComparedSides},
     {ui::KeyCtrlZ, "Ctrl-Z", ConfigureThisCopy},
     {ui::KeyEsc, "Esc", [] { InterruptionDialog(ui::KeyEsc); }},
     {ui::KeyShiftTab, "Shift-Tab", view::GoPreviousSector, LeavesSector},
@@ -63,13 +70,18 @@ const CommandBinding CommandTable[] = {
     {ui::KeyPgDn, "PgDn", view::GoNextSector, LeavesSector},
     {ui::KeyIns, "Ins", [] { view::SetColourMode(true); }},
     {ui::KeyDel, "Del", [] { view::SetColourMode(false); }},
+    {ui::KeyShiftF1, "Shift-F1", dialogs::BadSectorsWindow},
     {ui::KeyShiftF2, "Shift-F2", recovery::SaveRange},
     {ui::KeyShiftF3, "Shift-F3", dialogs::InspectValues},
     {ui::KeyShiftF4, "Shift-F4", dialogs::SeekOffset, LeavesSector},
+    {ui::KeyShiftF5, "Shift-F5", CompareTarget},
+    {ui::KeyShiftF6, "Shift-F6", dialogs::FindSectorDialog},
     {ui::KeyShiftF7, "Shift-F7", view::ToggleHexValues},
     {ui::KeyShiftF8, "Shift-F8", search::RepeatSearch, LeavesSector},
     {ui::KeyShiftF10, "Shift-F10", dialogs::ShowSectorInfo},
     {ui::KeyAltF7, "Alt-F7", view::ToggleInternational},
+    {ui::KeyCtrlPgDn, "Ctrl-PgDn", dialogs::GoNextDataSector},
+    {ui::KeyCtrlPgUp, "Ctrl-PgUp", dialogs::GoPreviousDataSector},
 };
 
 }  // namespace

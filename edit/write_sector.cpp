@@ -7,6 +7,8 @@
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 
 namespace edit {
@@ -61,6 +63,7 @@ WriteOutcome WriteCurrentSector() {
     return WriteOutcome::Failed;
   }
   SectorWritten = true;
+  sectors::NoteSectorWritten();
   // What the layout knows of the structure written may be stale now.
   disklayout::ForgetAfterWrite(sectors::CurrentSector);
   return WriteOutcome::Written;
@@ -69,6 +72,10 @@ WriteOutcome WriteCurrentSector() {
 }  // namespace
 
 bool RefuseReadOnlyTarget() {
+  if (sectors::ComparisonShown()) {
+    ShowFailure("The comparison target is read-only: Ctrl-W shows the target");
+    return true;
+  }
   if (!sectors::ReadOnlyTargets) return false;
   ShowFailure("Opened read-only (/R): nothing is written!");
   return true;
@@ -84,6 +91,8 @@ WriteOutcome WriteSector() {
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
   report.confirmationDue = config::ConfirmWrites;
   report.outcome = WriteCurrentSector();
+  // A write may fill a hole: the map of the file's holes is walked anew.
+  if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);
   return report.outcome;
 }

@@ -1,6 +1,7 @@
 #include "search/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -11,6 +12,8 @@
 #include "search/progress_window.h"
 #include "search/search_sector.h"
 #include "search/search_state.h"
+#include "sectors/bad_sectors.h"
+#include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
@@ -18,6 +21,7 @@
 #include "view/feedback.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace search {
 namespace {
@@ -36,6 +40,7 @@ void TakeSector(int64_t sector, const uint8_t* bytes) {
   sectors::CurrentSector = sector;
   std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
   sectors::ValidBytes = sectors::SectorSize;
+  sectors::Unreadable = false;
   if (sectors::DiskMode) sectors::DiskError = 0;
 }
 
@@ -62,11 +67,12 @@ After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
 // short last sector of a file), or every sector when there is no run buffer.
 SectorResult SearchReadSector(int64_t sector) {
   sectors::CurrentSector = sector;
-  sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
-  // A key that cut a read error's pause short stops the scan like any other.
-  if (ui::KeyWaiting()) SearchAborted = true;
+  const view::WorkRead read = view::ReadSectorForWork();
+  // A drive that is gone ends the scan (its message comes at the end), and
+  // so does a key typed while the drive was busy.
+  if (read == view::WorkRead::DriveGone || ui::KeyWaiting()) SearchAborted = true;
   // An unreadable sector holds nothing of the target's to match.
-  if (read.status != sectors::ReadStatus::Ok) return SectorResult::NoMatch;
+  if (read != view::WorkRead::Read) return SectorResult::NoMatch;
   return SearchSector();
 }
 
@@ -75,6 +81,18 @@ SectorResult SearchReadSector(int64_t sector) {
 After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, int32_t count,
                 int32_t whole, ScanOutcome& outcome) {
   for (int32_t k = 0; k < count;) {
+    if (k < whole && sectors::SectorKnownBad(first + k)) {
+      // No bytes of the target to match: counted, and passed.
+      const int64_t sector = first + k++;
+      view::CountUnreadable();
+      if (ui::KeyWaiting()) SearchAborted = true;
+      if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
+        sectors::CurrentSector = sector;
+        sectors::ReadSectorData();  // no read: the sector of the set, as it is shown
+        return After::Stop;
+      }
+      continue;
+    }
     if (k >= whole) {
       const int64_t sector = first + k++;
       After after = Judge(sector, SearchReadSector(sector), outcome);
@@ -83,7 +101,8 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
     }
     // Only a flag per sector, until the filter finds a match; after a key
     // only the sector being searched is finished.
-    const int32_t span = SearchAborted ? 1 : whole - k;
+    const int32_t span =
+        SearchAborted ? 1 : static_cast<int32_t>(sectors::ReadableStretch(first + k, whole - k));
     const uint8_t* bytes = run + k * sectors::SectorSize;
     const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
     if (hit == span) {
@@ -106,6 +125,35 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
   return After::GoOn;
 }
 
+bool PatternAllZeros() {
+  return std::all_of(SearchPattern.begin(), SearchPattern.end(), [](char c) { return c == 0; });
+}
+
+// A hole's sectors from `first`: zeros without a read. Nothing but zeros
+// matches there, so a pattern of other bytes passes the whole hole at once;
+// one of zeros matches in every sector of it, each taken as a read would
+// give it. Returns how the scan goes on.
+After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
+  static const std::array<uint8_t, sectors::SectorSize> zeros{};
+  if (!PatternAllZeros()) {
+    const int64_t last = first + count - 1;
+    sectors::CurrentSector = last;
+    if (Judge(last, SectorResult::NoMatch, outcome) == After::Stop) {
+      TakeSector(last, zeros.data());
+      return After::Stop;
+    }
+    return After::GoOn;
+  }
+  for (int64_t sector = first; sector < first + count; ++sector) {
+    TakeSector(sector, zeros.data());
+    view::DrawStatusLine();
+    After after = Judge(sector, SearchSector(), outcome);
+    if (after != After::GoOn) return after;
+    if (ui::KeyWaiting()) SearchAborted = true;
+  }
+  return After::GoOn;
+}
+
 ScanOutcome RunScan() {
   ScanOutcome outcome;
   const int64_t start = sectors::CurrentSector;
@@ -115,11 +163,33 @@ ScanOutcome RunScan() {
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
+  // Sectors before this one are known to hold data (or may): the file
+  // system is asked again only there.
+  int64_t dataEnd = start;
   for (int64_t first = start;;) {
     // One look at the keyboard per run, the first before the start sector.
     if (ui::KeyWaiting()) SearchAborted = true;
-    const int32_t count =
-        static_cast<int32_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1));
+    if (first >= dataEnd) {
+      const sectors::SectorStretch stretch = sectors::StretchFrom(first);
+      if (stretch.hole) {
+        const After after = SearchHole(first, stretch.sectors, outcome);
+        // Zeros replaced in a hole are written as any gathered sectors are.
+        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
+          outcome.writeFailed = true;
+          return outcome;
+        }
+        if (after != After::GoOn) return outcome;
+        first += stretch.sectors;
+        // The counting status row passes the hole at once.
+        view::DrawStatusLine();
+        lastStatus = platform::MillisecondsNow();
+        platform::PresentIfDue();
+        continue;
+      }
+      dataEnd = first + std::max<int64_t>(stretch.sectors, 1);
+    }
+    const int32_t count = static_cast<int32_t>(std::min<int64_t>(
+        std::min<int64_t>(runLength, sectors::LastSector - first + 1), dataEnd - first));
     const int32_t whole =
         buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
     // The filter's bytes come from the data: chosen on the first run, and
@@ -157,6 +227,7 @@ void ScanSectors() {
   ScanOutcome outcome = RunScan();
   CloseProgressWindow();
   view::DrawStatusLine();
+  view::ReportWorkEnd();
   if (outcome.writeFailed) {
     // Show what the target holds after the failed write, at the match.
     view::ReadCurrentSector();

@@ -14,6 +14,7 @@ constexpr KeyCode ExtendedKey(int scan) {
 
 constexpr KeyCode KeyCtrlBreak = 0;
 constexpr KeyCode KeyCtrlA = 1;
+constexpr KeyCode KeyCtrlB = 2;
 constexpr KeyCode KeyCtrlC = 3;
 constexpr KeyCode KeyCtrlE = 5;
 constexpr KeyCode KeyCtrlF = 6;
@@ -21,8 +22,10 @@ constexpr KeyCode KeyBackspace = 8;
 constexpr KeyCode KeyTab = 9;
 constexpr KeyCode KeyCtrlL = 12;
 constexpr KeyCode KeyEnter = 13;
+constexpr KeyCode KeyCtrlN = 14;
 constexpr KeyCode KeyCtrlP = 16;
 constexpr KeyCode KeyCtrlR = 18;
+constexpr KeyCode KeyCtrlW = 23;
 constexpr KeyCode KeyCtrlZ = 26;
 constexpr KeyCode KeyEsc = 27;
 constexpr KeyCode KeyShiftTab = ExtendedKey(0x0F);
@@ -42,6 +45,8 @@ constexpr KeyCode KeyShiftF1 = ExtendedKey(0x54);
 constexpr KeyCode KeyShiftF2 = KeyShiftF1 + 1;
 constexpr KeyCode KeyShiftF3 = KeyShiftF1 + 2;
 constexpr KeyCode KeyShiftF4 = KeyShiftF1 + 3;
+constexpr KeyCode KeyShiftF5 = KeyShiftF1 + 4;
+constexpr KeyCode KeyShiftF6 = KeyShiftF1 + 5;
 constexpr KeyCode KeyShiftF7 = KeyShiftF1 + 6;
 constexpr KeyCode KeyShiftF8 = KeyShiftF1 + 7;
 constexpr KeyCode KeyShiftF10 = KeyShiftF1 + 9;
@@ -58,6 +63,8 @@ constexpr KeyCode KeyDown = ExtendedKey(0x50);
 constexpr KeyCode KeyPgDn = ExtendedKey(0x51);
 constexpr KeyCode KeyIns = ExtendedKey(0x52);
 constexpr KeyCode KeyDel = ExtendedKey(0x53);
+constexpr KeyCode KeyCtrlPgDn = ExtendedKey(0x76);
+constexpr KeyCode KeyCtrlPgUp = ExtendedKey(0x84);
 
 // A typed character without a glyph (platform::NoGlyphKey).
 constexpr KeyCode KeyNoGlyph = ExtendedKey(0xFF);

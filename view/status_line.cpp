@@ -7,6 +7,7 @@
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/difference_marks.h"
 #include "view/main_frame.h"
 #include "view/number_text.h"
 
@@ -58,6 +59,7 @@ void DrawStatusLine() {
   DrawEndMarker();
   if (sectors::LastSector > 0)
     ui::DrawScrollBar(2, 2, 22, PositionBarAttr, sectors::CurrentSector, sectors::LastSector);
+  DrawComparisonCell();
 }
 
 void DrawEndMarker() {
@@ -67,6 +69,9 @@ void DrawEndMarker() {
     marker = "(" + RoleEscape(RoleFilename) + "EOF" + RoleEscape(RoleSectorDialog) + ")";
   if (sectors::CurrentSector == 0)
     marker = "(" + RoleEscape(RoleFilename) + "TOF" + RoleEscape(RoleSectorDialog) + ")";
+  // An unreadable sector says so in place of its place in the target.
+  if (sectors::Unreadable)
+    marker = "(" + RoleEscape(RoleWait) + "BAD" + RoleEscape(RoleSectorDialog) + ")";
   ui::WriteMarked(2, 70, RoleAttr(RoleSectorDialog), marker);
 }
 

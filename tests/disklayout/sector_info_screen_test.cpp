@@ -221,6 +221,27 @@ TEST_F(SectorInfoScreen, AGlobalReplacementIsSeenToo) {
   EXPECT_TRUE(host.ScriptDone());
 }
 
+// Sector numbers past 32 bits: a partition at sector 2^32 of a sparse
+// 2.2 TiB GPT disk, reached from the list of partitions.
+TEST_F(SectorInfoScreen, APartitionPast32BitSectors) {
+  testing_support::TempDir dir;
+  const std::string disk = dir / "large.img";
+  ASSERT_EQ(testing_support::Run("truncate -s 2200G " + disk +
+                                 " && PATH=$PATH:/usr/sbin sgdisk -n 1:4294967296:+2048 " + disk +
+                                 " >/dev/null 2>&1"),
+            0);
+  host.Key("S-F10").Type("L").Key("Enter").Check(
+      [] { EXPECT_EQ(sectors::CurrentSector, int64_t{4294967296}); });
+  host.Key("S-F10").Check([] {
+    EXPECT_NE(WindowText().find("sectors 4294967296 - 4294969343; this is its sector 0"),
+              std::string::npos)
+        << WindowText();
+  });
+  host.Key("Esc").Key("Esc").Key("y");
+  testing_support::RunProgram(host, {disk, "/R"});
+  EXPECT_TRUE(host.ScriptDone());
+}
+
 // A key typed while the files are walked stops the walk; F walks again.
 TEST_F(SectorInfoScreen, AKeyStopsTheWalkOfTheFiles) {
   if (!disklayout::HaveStructureLibrary()) GTEST_SKIP() << "built without The Sleuth Kit";

@@ -220,13 +220,24 @@ TEST_F(SaveCommands, UnreadableSectorsOfTheRangeAreZeroRecords) {
     ASSERT_EQ(sectors::LastSector, 319);
     ASSERT_EQ(truncate((dir / "small.img").c_str(), 2 * 512), 0);
   });
-  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Type("3").Key("Enter").Pause(5).Check([] {
-    EXPECT_TRUE(Shows(12, "[ Writing... ]"));
-    // Record 1 is being written, from sector 2, whose read failed.
-    EXPECT_EQ(Cells(14, 22, 23), "Writing save sector # 1");
-    EXPECT_EQ(HeadlessHost::Attr(14, 22), 0x4F);
-    EXPECT_EQ(HeadlessHost::Attr(14, 44), 0x4E) << "the record number in role 2";
-    EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+  // The progress window as shown during the range, with the count.
+  std::string progress, count;
+  uint8_t textAttr = 0, numberAttr = 0;
+  host.SetWorkStep(40);
+  host.OnPresent([&] {
+    if (!Shows(12, "[ Writing... ]")) return;
+    progress = Cells(14, 22, 23);
+    count = Cells(15, 21, 15);
+    textAttr = HeadlessHost::Attr(14, 22);
+    numberAttr = HeadlessHost::Attr(14, 44);
+  });
+  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Type("3").Key("Enter").Pause(5).Check([&] {
+    // No pause at the sectors that fail: the range is written, and says so.
+    EXPECT_EQ(progress.substr(0, 22), "Writing save sector # ");
+    EXPECT_EQ(textAttr, 0x4F);
+    EXPECT_EQ(numberAttr, 0x4E) << "the record number in role 2";
+    EXPECT_EQ(count, " Unreadable: 2 ");
+    EXPECT_EQ(Cells(12, 30, 20), "2 sectors unreadable");
   });
   host.Pause(2 * MessageTime).Check([] {
     EXPECT_FALSE(Shows(12, "Writing..."));
@@ -416,6 +427,30 @@ TEST_F(SaveCommands, AFileSizeLimitInsideABatchKeepsTheWholeRecordsBeforeIt) {
   std::vector<std::vector<uint8_t>> expected{{old.begin(), old.begin() + 1024}};
   for (uint64_t s = 5; s < 5 + 530; ++s) expected.push_back(PatternSector(s, size));
   EXPECT_EQ(ReadBytes(dir / "cut.rec"), Joined(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// A range over a sparse file: its holes are written as zero records without
+// a read, its data as read, the short last sector padded with zeros; the
+// records are the target's bytes exactly.
+TEST_F(SaveCommands, ARangeOverHolesHoldsTheTargetsBytes) {
+  const std::string target = dir / "sparse.img";
+  int fd = open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 3000 * 512 + 100), 0);
+  std::vector<uint8_t> data(1024, 0x5A);
+  ASSERT_EQ(pwrite(fd, data.data(), data.size(), 1499 * 512 + 300), 1024);
+  ASSERT_EQ(pwrite(fd, "end", 3, 3000 * 512 + 97), 3);
+  close(fd);
+  OpenByName("holes.rec");
+  SaveRange("0", "3000").Check([] { EXPECT_EQ(recovery::RecordCounter, 3000); });
+  Run({target});
+  std::vector<uint8_t> expected = ReadBytes(target);
+  expected.resize(3001 * 512, 0);
+  EXPECT_EQ(ReadBytes(dir / "holes.rec"), expected);
 }
 
 }  // namespace

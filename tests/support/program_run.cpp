@@ -4,13 +4,16 @@
 
 #include "app/app_state.h"
 #include "app/program.h"
+#include "app/target_mapfile.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/help_viewer.h"
 #include "disklayout/sector_layout.h"
 #include "edit/edit_mode.h"
 #include "dialogs/seek_state.h"
+#include "edit/edit_mode.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
 #include "platform/drives.h"
@@ -25,6 +28,7 @@
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/value_panel.h"
+#include "view/work_reads.h"
 
 namespace testing_support {
 
@@ -63,6 +67,9 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  view::ResetWorkReads();
+  dialogs::ResetBadSectorsWindow();
+  app::ResetTargetMapfile();
   view::ResetValuePanel();
   edit::ResetWriteSector();
   edit::ResetEditMode();
