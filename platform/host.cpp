@@ -20,6 +20,11 @@ Host& CurrentHost() {
   return *current;
 }
 
+Host* HostIfAny() {
+  if (!current && !makeStandIn) return nullptr;
+  return &CurrentHost();
+}
+
 void SetHost(Host* host) {
   current = host;
 }

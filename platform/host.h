@@ -74,6 +74,11 @@ class Host {
 Host& CurrentHost();
 void SetHost(Host* host);
 
+// The host in force or the stand-in, nullptr when neither is there: for
+// work that runs with a host or without one (the console's --undo reads and
+// writes targets before any host is set).
+Host* HostIfAny();
+
 // The host that answers while none is set, made on first use.
 void SetStandInHost(Host& (*standIn)());
 

@@ -179,14 +179,14 @@ int ReadTargetAt(FileHandle handle, int64_t position, uint8_t* buffer, size_t co
   got = 0;
   if (handle < 0) return EBADF;
   if (position < 0) return EINVAL;
-  Host& host = CurrentHost();
-  if (count > 0 && host.PlansFaults()) {
+  Host* host = HostIfAny();
+  if (count > 0 && host && host->PlansFaults()) {
     // The read stops at the first sector the plan fails, as a device's
     // transfer does; what lies before it arrives.
     const int64_t first = position / 512;
     const int64_t last = (position + static_cast<int64_t>(count) - 1) / 512;
     for (int64_t s = first; s <= last; ++s) {
-      const int error = host.PlannedReadFault(s);
+      const int error = host->PlannedReadFault(s);
       if (error == 0) continue;
       const size_t before = static_cast<size_t>(std::max<int64_t>(s * 512 - position, 0));
       if (before > 0) ReadAsTheDeviceDoes(handle, position, buffer, before, got);
@@ -197,10 +197,10 @@ int ReadTargetAt(FileHandle handle, int64_t position, uint8_t* buffer, size_t co
 }
 
 int PlannedWriteFault(int64_t position, size_t count) {
-  Host& host = CurrentHost();
-  if (count == 0 || !host.PlansFaults()) return 0;
+  Host* host = HostIfAny();
+  if (count == 0 || !host || !host->PlansFaults()) return 0;
   for (int64_t s = position / 512; s <= (position + static_cast<int64_t>(count) - 1) / 512; ++s)
-    if (int error = host.PlannedWriteFault(s)) return error;
+    if (int error = host->PlannedWriteFault(s)) return error;
   return 0;
 }
 
