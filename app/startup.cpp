@@ -4,7 +4,6 @@
 #include "app/start_screen.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
-#include "dialogs/seek_state.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
@@ -20,6 +19,7 @@
 #include "view/key_bars.h"
 #include "view/main_frame.h"
 #include "view/number_text.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/value_panel.h"
@@ -72,21 +72,15 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
     else
       args.push_back(arg);
   }
-  sectors::CurrentSector = 0;
-  sectors::TargetName.clear();
-  sectors::TargetNameAsGiven.clear();
-  sectors::DiskMode = false;
-  sectors::ReadOnlyTargets = readOnly;
+  sectors::StartWithoutTarget(readOnly);
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();
   view::ResetValuePanel();
   // No pattern, no sector text, no record length yet.
   search::InitSearch();
-  dialogs::ResetSeekState();
-  recovery::RecoveryOpen = false;
-  recovery::RecoveryName.clear();
-  recovery::RecoveryNameAsGiven.clear();
+  view::ResetSectorFields();
+  recovery::StartWithoutRecoveryFile();
 
   CommandArgCount = static_cast<int>(args.size());
   CommandTargetAsTyped = args.size() > 0 ? args[0] : "";

@@ -53,8 +53,7 @@ std::string PrintWholeTarget() {
   std::string text;
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
-    sectors::CurrentSector = s;
-    view::ReadCurrentSector();
+    view::ReadSectorAt(s);
     text.clear();
     AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
     text += BlankLines;
@@ -70,8 +69,7 @@ std::string PrintWholeTarget() {
   ok = platform::PrinterClose() == platform::dos::Ok && ok;
   ui::CloseWindow();
   if (!ok) ShowPrinterError();
-  sectors::CurrentSector = shown;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(shown);
   if (!ok) return "";
   return std::to_string(s) + (s == 1 ? " sector" : " sectors") + " printed" +
          (stopped ? " (stopped by a key)" : "");

@@ -52,7 +52,10 @@ inline int64_t& RecordCounter = Recovery.RecordCounter;
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();
 
-// No recovery file, nothing open (start-up, tests).
+// Start-up: no recovery file and no name offered; a record observer stays.
+void StartWithoutRecoveryFile();
+
+// No recovery file, nothing open (tests).
 void ResetRecovery();
 
 }  // namespace recovery

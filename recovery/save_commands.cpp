@@ -97,7 +97,7 @@ struct RangeSaver {
         batch ? static_cast<int32_t>(sectors::ReadSectorRun(records, next, count)) : 0;
     if (whole > 0) return whole;
     ShowRecord(RecordCounter + 1, next);
-    view::ReadCurrentSector();  // its failure shown; SectorBuffer holds what arrived
+    view::ReadSectorAt(next);  // its failure shown; SectorBuffer holds what arrived
     std::memcpy(records, sectors::SectorBuffer.data(), sectors::SectorSize);
     return 1;
   }
@@ -106,10 +106,7 @@ struct RangeSaver {
   // follows the sectors of the target).
   static void ShowRecord(int64_t record, int64_t sector) {
     ui::WriteAt(14, 44, RoleAttr(RoleSectorDialog), std::to_string(record));
-    if (sector >= 0 && sector <= sectors::LastSector) {
-      sectors::CurrentSector = sector;
-      view::DrawStatusLine();
-    }
+    if (sector >= 0 && sector <= sectors::LastSector) view::DrawStatusLineAt(sector);
   }
 
   // The records of a batch, one by one as a record written alone would be
@@ -214,8 +211,7 @@ void SaveRange() {
   const bool saved = WriteSectorRange(first, last);
   if (!saved) ShowSaveError();
   ui::CloseWindow();
-  sectors::CurrentSector = remembered;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(remembered);
   ui::CloseWindow();
   if (saved) ShowRangeSummary(RecordCounter - recordsBefore);
 }

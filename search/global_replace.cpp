@@ -40,16 +40,16 @@ bool GatheredSectorsDue() {
           platform::MillisecondsSince(gathered.firstGathered) >= BatchMilliseconds);
 }
 
-bool WriteGatheredSectors() {
-  if (gathered.changes.empty()) return true;
+std::optional<int64_t> WriteGatheredSectors() {
+  if (gathered.changes.empty()) return std::nullopt;
   const size_t written = edit::WriteSectorBatch(gathered.changes);
-  const bool all = written == gathered.changes.size();
-  if (!all) {
-    sectors::CurrentSector = gathered.changes[written].sector;
+  std::optional<int64_t> failed;
+  if (written != gathered.changes.size()) {
+    failed = gathered.changes[written].sector;
     MatchOffset = gathered.firstMatches[written];
   }
   ResetGatheredSectors();
-  return all;
+  return failed;
 }
 
 void ResetGatheredSectors() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/progress.h"
@@ -31,17 +32,10 @@ constexpr int64_t RechooseFilterRuns = 256;
 // The status row counts the sectors about 30 times a second.
 constexpr uint32_t StatusIntervalMs = 33;
 
-// A sector of the run becomes the current one, as a read of it would make it.
-void TakeSector(int64_t sector, const uint8_t* bytes) {
-  sectors::CurrentSector = sector;
-  std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
-  sectors::ValidBytes = sectors::SectorSize;
-  if (sectors::DiskMode) sectors::DiskError = 0;
-}
-
 struct ScanOutcome {
   bool anyMatch = false;
   bool writeFailed = false;
+  int64_t failedSector = 0;  // where the write failed: shown after the scan
 };
 
 // Where the scan of a run stands after a sector: go on, or stop there.
@@ -50,6 +44,7 @@ enum class After { GoOn, Stop, WriteFailed };
 After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
   if (result == SectorResult::WriteFailed) {
     outcome.writeFailed = true;
+    outcome.failedSector = sector;
     return After::WriteFailed;
   }
   if (result == SectorResult::Matched) outcome.anyMatch = true;
@@ -61,8 +56,7 @@ After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
 // A sector read by itself: one the run did not bring whole (unreadable, the
 // short last sector of a file), or every sector when there is no run buffer.
 SectorResult SearchReadSector(int64_t sector) {
-  sectors::CurrentSector = sector;
-  sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
+  sectors::SectorRead read = view::ReadSectorAtUntilKey(sector);
   // A key that cut a read error's pause short stops the scan like any other.
   if (ui::KeyWaiting()) SearchAborted = true;
   // An unreadable sector holds nothing of the target's to match.
@@ -90,14 +84,14 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
       k += span;
       const int64_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
-        TakeSector(sector, run + (k - 1) * sectors::SectorSize);
+        sectors::TakeSectorFromRun(sector, run + (k - 1) * sectors::SectorSize);
         return After::Stop;
       }
       continue;
     }
     k += hit;
     const int64_t sector = first + k;
-    TakeSector(sector, run + k * sectors::SectorSize);
+    sectors::TakeSectorFromRun(sector, run + k * sectors::SectorSize);
     ++k;
     view::DrawStatusLine();
     After after = Judge(sector, SearchSector(), outcome);
@@ -106,9 +100,8 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
   return After::GoOn;
 }
 
-ScanOutcome RunScan() {
+ScanOutcome RunScan(int64_t start) {
   ScanOutcome outcome;
-  const int64_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
   MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
   int64_t runs = 0;
@@ -130,15 +123,17 @@ ScanOutcome RunScan() {
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.
-    if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
-      outcome.writeFailed = true;
-      return outcome;
+    if (after != After::GoOn || GatheredSectorsDue()) {
+      if (const std::optional<int64_t> failed = WriteGatheredSectors()) {
+        outcome.writeFailed = true;
+        outcome.failedSector = *failed;
+        return outcome;
+      }
     }
     if (after != After::GoOn) return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
-      sectors::CurrentSector = first + (count - 1);
-      view::DrawStatusLine();
+      view::DrawStatusLineAt(first + (count - 1));
       lastStatus = now;
     }
     // The count reaches the screen while the scan goes on.
@@ -149,17 +144,17 @@ ScanOutcome RunScan() {
 
 }  // namespace
 
-void ScanSectors() {
+void ScanSectors(int64_t start) {
   SearchAborted = false;
   Replacements = ReplacedSectors = 0;
   ResetGatheredSectors();
   OpenProgressWindow();
-  ScanOutcome outcome = RunScan();
+  ScanOutcome outcome = RunScan(start);
   CloseProgressWindow();
-  view::DrawStatusLine();
+  view::DrawStatusLineAt(outcome.writeFailed ? outcome.failedSector : sectors::CurrentSector);
   if (outcome.writeFailed) {
     // Show what the target holds after the failed write, at the match.
-    view::ReadCurrentSector();
+    view::ReadSectorAt(outcome.failedSector);
     ShowMatch();
   } else if (outcome.anyMatch && GlobalReplacement()) {
     view::DrawSector();

@@ -1,5 +1,7 @@
 #include "sectors/sector_source.h"
 
+#include <cstring>
+
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/system.h"
@@ -170,6 +172,26 @@ SectorRead ReadDiskSector() {
 
 SectorRead ReadSectorData() {
   return DiskMode ? ReadDiskSector() : ReadFileSector();
+}
+
+SectorRead ReadSectorAt(int64_t sector) {
+  CurrentSector = sector;
+  return ReadSectorData();
+}
+
+void TakeSectorFromRun(int64_t sector, const uint8_t* bytes) {
+  CurrentSector = sector;
+  std::memcpy(SectorBuffer.data(), bytes, SectorSize);
+  ValidBytes = SectorSize;
+  if (DiskMode) DiskError = 0;
+}
+
+void StartWithoutTarget(bool readOnlyTargets) {
+  CurrentSector = 0;
+  TargetName.clear();
+  TargetNameAsGiven.clear();
+  DiskMode = false;
+  ReadOnlyTargets = readOnlyTargets;
 }
 
 void ResetSectors() {

@@ -99,6 +99,19 @@ SectorRead ReadFileSector();
 SectorRead ReadDiskSector();
 SectorRead ReadSectorData();  // the file's or the drive's, as DiskMode says
 
+// The one move to another sector: CurrentSector becomes `sector` and it is
+// read as ReadSectorData reads. Only this unit assigns CurrentSector (the
+// layering test checks it).
+SectorRead ReadSectorAt(int64_t sector);
+
+// A sector that a run brought whole (sector_run.h) becomes the current one,
+// as a read of it would make it.
+void TakeSectorFromRun(int64_t sector, const uint8_t* bytes);
+
+// Start-up, before the first target: sector 0 of no target, no names, file
+// mode, and whether every target is opened for reading only (/R).
+void StartWithoutTarget(bool readOnlyTargets);
+
 // Puts the sector source back to its start values, closing the target (tests).
 void ResetSectors();
 

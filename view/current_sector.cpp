@@ -22,8 +22,7 @@ void ShowReadFailure(const char* text, int seconds, bool keyEndsPause) {
     ui::PauseSeconds(seconds);
 }
 
-sectors::SectorRead ReadShowingFailure(bool keyEndsPause) {
-  sectors::SectorRead read = sectors::ReadSectorData();
+sectors::SectorRead ShowingFailure(sectors::SectorRead read, bool keyEndsPause) {
   if (read.status == sectors::ReadStatus::SeekFailed)
     ShowReadFailure("Seek Error!", 2, keyEndsPause);
   if (read.status == sectors::ReadStatus::ReadFailed)
@@ -33,19 +32,30 @@ sectors::SectorRead ReadShowingFailure(bool keyEndsPause) {
 }
 
 void MoveTo(int64_t sector) {
-  sectors::CurrentSector = sector;
-  ReadCurrentSector();
+  ReadSectorAt(sector);
   DrawSector();
 }
 
 }  // namespace
 
 sectors::SectorRead ReadCurrentSector() {
-  return ReadShowingFailure(false);
+  return ShowingFailure(sectors::ReadSectorData(), false);
 }
 
 sectors::SectorRead ReadCurrentSectorUntilKey() {
-  return ReadShowingFailure(true);
+  return ShowingFailure(sectors::ReadSectorData(), true);
+}
+
+sectors::SectorRead ReadSectorAt(int64_t sector) {
+  return ShowingFailure(sectors::ReadSectorAt(sector), false);
+}
+
+sectors::SectorRead ReadSectorAtUntilKey(int64_t sector) {
+  return ShowingFailure(sectors::ReadSectorAt(sector), true);
+}
+
+sectors::SectorRead ShowRead(sectors::SectorRead read) {
+  return ShowingFailure(read, false);
 }
 
 // The comparisons also cover an empty target (LastSector -1 while

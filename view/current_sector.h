@@ -17,6 +17,16 @@ sectors::SectorRead ReadCurrentSector();
 // queued for the work to see.
 sectors::SectorRead ReadCurrentSectorUntilKey();
 
+// The two reads after a move to `sector` (sectors::ReadSectorAt): every
+// command that goes to a sector and reads it, with its failure shown.
+sectors::SectorRead ReadSectorAt(int64_t sector);
+sectors::SectorRead ReadSectorAtUntilKey(int64_t sector);
+
+// What a read made earlier without the screen did (sectors::ReadSectorAt),
+// shown now as ReadCurrentSector shows it: for a read that must come before
+// a message the screen still shows the old sector under.
+sectors::SectorRead ShowRead(sectors::SectorRead read);
+
 // The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
 // previous (PgUp, Up, Left, Shift-Tab). At their end they only click.
 void GoFirstSector();

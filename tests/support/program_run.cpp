@@ -9,7 +9,6 @@
 #include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
 #include "edit/edit_mode.h"
-#include "dialogs/seek_state.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
 #include "platform/drives.h"
@@ -21,6 +20,7 @@
 #include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/value_panel.h"
@@ -67,7 +67,7 @@ void ResetProgramState(uint8_t videoMode) {
   journal::ResetJournal();
   recovery::ResetRecovery();
   search::InitSearch();
-  dialogs::ResetSeekState();
+  view::ResetSectorFields();
   dialogs::ResetHelpWindows();
   app::ResetAppState();
 }

@@ -1,25 +1,26 @@
-// What the seek and record dialogs keep between uses: the last sector number
-// typed (shared with the search dialogs' "Start at sector:" field) and the
-// last record length typed.
+// The number fields that F4, Ctrl-R and the searches (F6, F8, Ctrl-F)
+// share, below all of them: the last sector number typed (F4's and the
+// searches' "Start at sector:"), the last record length typed, and the
+// widths that let every sector or offset of the target be typed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace dialogs {
+namespace view {
 
-struct SeekState {
+struct SectorFieldsState {
   std::string StartSectorText;   // F4 and the search start fields edit the same text
   std::string RecordLengthText;  // the default of the next Ctrl-R
 };
 
-extern SeekState Seek;
+extern SectorFieldsState SectorFields;
 
-inline std::string& StartSectorText = Seek.StartSectorText;
-inline std::string& RecordLengthText = Seek.RecordLengthText;
+inline std::string& StartSectorText = SectorFields.StartSectorText;
+inline std::string& RecordLengthText = SectorFields.RecordLengthText;
 
 // Both texts empty (start-up, tests).
-void ResetSeekState();
+void ResetSectorFields();
 
 // A typed sector number made a sector of the target: above LastSector it is
 // LastSector, below 0 (or on an empty target) it is 0.
@@ -36,4 +37,4 @@ int SectorFieldLength(int least);
 // The same for a byte offset, by the digits of the last byte's offset.
 int OffsetFieldLength(int least);
 
-}  // namespace dialogs
+}  // namespace view
