@@ -1,6 +1,7 @@
 #include "edit/write_sector.h"
 
 #include "config/config_block.h"
+#include "disklayout/sector_layout.h"
 #include "edit/write_failure.h"
 #include "edit/write_journal.h"
 #include "edit/write_question.h"
@@ -60,6 +61,8 @@ WriteOutcome WriteCurrentSector(Question question) {
     return WriteOutcome::Failed;
   }
   SectorWritten = true;
+  // What the layout knows of the structure written may be stale now.
+  disklayout::ForgetAfterWrite(sectors::CurrentSector);
   return WriteOutcome::Written;
 }
 

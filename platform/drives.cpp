@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/posix_io.h"
+#include "platform/read_only_twin.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -157,6 +158,11 @@ FileIdentity DriveIdentity(int drive) {
   const Drive& entry = drives[static_cast<size_t>(drive)];
   if (entry.fd >= 0 && entry.path == *path) return IdentityOfHandle(entry.fd);
   return IdentityOfName(*path);
+}
+
+FileHandle DriveReadOnlyTwin(int drive) {
+  Drive* entry = OpenDrive(drive);
+  return entry ? OpenReadOnlyTwin(entry->fd) : NoFile;
 }
 
 void CloseDrives() {

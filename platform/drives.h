@@ -54,6 +54,11 @@ bool DriveFileSignature(int drive, FileSignature& signature, std::string& path);
 // letter.
 FileIdentity DriveIdentity(int drive);
 
+// A read-only descriptor of the drive's device or image (opening the drive
+// at its first use), for readers of its layout; NoFile when there is none.
+// The caller closes it with DosClose.
+FileHandle DriveReadOnlyTwin(int drive);
+
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();
 

@@ -2,7 +2,8 @@
 # The plan of the house, checked: the table below says which folders each
 # folder of the program may include, every include outside it fails, and so
 # does a folder's README whose "May call:" line says otherwise. Beside it:
-# only platform/ includes operating-system or terminal headers, and only the
+# only platform/ includes operating-system or terminal headers, only
+# disklayout/ the headers of libblkid and libtsk, and only the
 # sector source assigns the current sector (everyone else moves through
 # sectors::ReadSectorAt or view/current_sector.h).
 set -u
@@ -12,15 +13,16 @@ status=0
 # Folder -> the folders it may include, top floor first; every arrow points
 # down this list. A new folder gets its row here and its line in its README.
 declare -A may=(
-  [app]="dialogs search edit print recovery journal view config ui sectors platform"
-  [dialogs]="search view config ui sectors platform"
+  [app]="dialogs search edit print recovery journal view disklayout config ui sectors platform"
+  [dialogs]="search view disklayout config ui sectors platform"
   [search]="edit view config ui sectors platform"
-  [edit]="journal view config ui sectors platform"
+  [edit]="journal view disklayout config ui sectors platform"
   [print]="view config ui sectors platform"
   [recovery]="view config ui sectors platform"
-  [view]="config ui sectors platform"
+  [view]="disklayout config ui sectors platform"
   [config]="ui platform"
   [ui]="platform"
+  [disklayout]="sectors platform"
   [sectors]="platform"
   [journal]="platform"
   [platform]=""
@@ -90,6 +92,14 @@ bad=$(grep -nE '^\s*#\s*include\s*<(unistd|fcntl|termios|signal|dirent|curses|nc
   $(for folder in "${!may[@]}"; do [ "$folder" != platform ] && sources "$folder"; done) 2>/dev/null)
 if [ -n "$bad" ]; then
   echo "OS or terminal headers above platform/:"
+  echo "$bad"
+  status=1
+fi
+
+bad=$(grep -nE '^\s*#\s*include\s*<(blkid|tsk)/' \
+  $(for folder in "${!may[@]}"; do [ "$folder" != disklayout ] && sources "$folder"; done) 2>/dev/null)
+if [ -n "$bad" ]; then
+  echo "libblkid or libtsk outside disklayout/:"
   echo "$bad"
   status=1
 fi

@@ -8,6 +8,7 @@
 #include "config/config_block.h"
 #include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
+#include "disklayout/sector_layout.h"
 #include "edit/edit_mode.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
@@ -49,6 +50,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ClearConsoleLines();
   platform::SetHeapLimitForTests(std::nullopt);
   platform::ResetPrinter();
+  disklayout::ResetSectorLayout();
   sectors::ResetSectors();
   platform::CloseDrives();
   platform::SetDrivesReadOnly(false);
