@@ -26,6 +26,7 @@ struct AppState {
   bool QuitRequested = false;    // set by the quit question; ends the command loop
   bool FromCommandLine = false;  // from start-up until the first target is open
   bool TargetNamed = false;      // the command line names a target
+  bool operator==(const AppState&) const = default;
 };
 
 extern AppState App;

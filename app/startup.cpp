@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/start_screen.h"
+#include "app/unit_reset.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "disklayout/sector_layout.h"
@@ -76,11 +77,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
   sectors::StartWithoutTarget(readOnly);
   QuitRequested = false;
   TargetNamed = false;
-  view::ResetSectorView();
-  view::ResetValuePanel();
-  // No pattern, no sector text, no record length yet.
-  search::InitSearch();
-  view::ResetSectorFields();
+  ResetSessionUnits();
   recovery::StartWithoutRecoveryFile();
 
   CommandArgCount = static_cast<int>(args.size());

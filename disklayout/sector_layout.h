@@ -22,6 +22,7 @@ struct SectorLayoutState {
   PartitionMap Map;
   std::vector<FileSystem> FileSystems;
   std::vector<bool> FileSystemStale;  // to be probed again before the next answer
+  bool operator==(const SectorLayoutState&) const = default;
 };
 
 extern SectorLayoutState SectorLayout;

@@ -43,6 +43,7 @@ struct WriteSectorState {
   bool SectorWritten = false;
   // Told of every WriteSector when set; the program sets none (tests do).
   WriteObserver Observer = nullptr;
+  bool operator==(const WriteSectorState&) const = default;
 };
 
 extern WriteSectorState WriteState;

@@ -39,6 +39,7 @@ struct RecoveryState {
   int64_t RecordCounter = -1;
   // Told of every record write when set; the program sets none (tests do).
   RecordObserver Observer = nullptr;
+  bool operator==(const RecoveryState&) const = default;
 };
 
 extern RecoveryState Recovery;

@@ -44,6 +44,7 @@ struct SectorSourceState {
   // Started with /R: every target is opened for reading only and nothing is
   // ever written to it, so evidence and read-only media can be looked at.
   bool ReadOnlyTargets = false;
+  bool operator==(const SectorSourceState&) const = default;
 };
 
 extern SectorSourceState SectorSource;

@@ -113,5 +113,19 @@ if [ -n "$bad" ]; then
   status=1
 fi
 
+# Every unit's program-wide state has its row in the reset test, which
+# checks that app::ResetEveryUnit makes it fresh again.
+reset_test="$root/tests/app/unit_reset_test.cpp"
+for folder in "${!may[@]}"; do
+  [ "$folder" = platform ] && continue  # the machine, set up by whoever runs the program
+  while read -r _ type name; do
+    name=${name%;}
+    if ! grep -q "\"$folder::$name\"" "$reset_test" 2>/dev/null; then
+      echo "$folder::$name ($type) has no row in tests/app/unit_reset_test.cpp"
+      status=1
+    fi
+  done < <(grep -hE '^extern [A-Za-z_:]+ [A-Za-z_]+;' $(sources "$folder") 2>/dev/null)
+done
+
 [ $status = 0 ] && echo "layering clean"
 exit $status

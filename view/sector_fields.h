@@ -12,6 +12,7 @@ namespace view {
 struct SectorFieldsState {
   std::string StartSectorText;   // F4 and the search start fields edit the same text
   std::string RecordLengthText;  // the default of the next Ctrl-R
+  bool operator==(const SectorFieldsState&) const = default;
 };
 
 extern SectorFieldsState SectorFields;

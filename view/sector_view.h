@@ -14,6 +14,7 @@ struct SectorViewState {
   bool RecordHighlight = false;   // Ctrl-R: records in alternating colours
   int16_t RecordLength = 0;       // at least 1 while RecordHighlight is on
   bool RecordColourFlag = false;  // flips at every record start, kept between drawings
+  bool operator==(const SectorViewState&) const = default;
 };
 
 extern SectorViewState SectorView;

@@ -13,6 +13,7 @@ struct StatusLineState {
   int NameDrawnFor = 0;
   // "[S]" at the top right: a recovery file is open, as the recovery unit said.
   bool RecoveryIndicatorShown = false;
+  bool operator==(const StatusLineState&) const = default;
 };
 
 extern StatusLineState StatusLine;
