@@ -7,6 +7,8 @@
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 
 namespace edit {
@@ -69,6 +71,10 @@ WriteOutcome WriteCurrentSector(Question question) {
 }  // namespace
 
 bool RefuseReadOnlyTarget() {
+  if (sectors::ComparisonShown()) {
+    ShowFailure("The comparison target is read-only: Ctrl-W shows the target");
+    return true;
+  }
   if (!sectors::ReadOnlyTargets) return false;
   ShowFailure("Opened read-only (/R): nothing is written!");
   return true;
@@ -88,6 +94,8 @@ WriteOutcome WriteSector(Question question) {
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
   report.confirmationDue = question == Question::Ask;
   report.outcome = WriteCurrentSector(question);
+  // A write may fill a hole: the map of the file's holes is walked anew.
+  if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);
   return report.outcome;
 }

@@ -40,16 +40,16 @@ bool GatheredSectorsDue() {
           platform::MillisecondsSince(gathered.firstGathered) >= BatchMilliseconds);
 }
 
-std::optional<int64_t> WriteGatheredSectors() {
-  if (gathered.changes.empty()) return std::nullopt;
+bool WriteGatheredSectors(int64_t& failedSector) {
+  if (gathered.changes.empty()) return true;
   const size_t written = edit::WriteSectorBatch(gathered.changes);
-  std::optional<int64_t> failed;
-  if (written != gathered.changes.size()) {
-    failed = gathered.changes[written].sector;
+  const bool all = written == gathered.changes.size();
+  if (!all) {
+    failedSector = gathered.changes[written].sector;
     MatchOffset = gathered.firstMatches[written];
   }
   ResetGatheredSectors();
-  return failed;
+  return all;
 }
 
 void ResetGatheredSectors() {

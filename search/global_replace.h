@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "sectors/sector_source.h"
 
@@ -25,10 +24,11 @@ void GatherReplacedSector(const std::array<uint8_t, sectors::SectorSize>& before
 // sectors shown replaced are on the medium soon after.
 bool GatheredSectorsDue();
 
-// Writes what was gathered and forgets it. Nothing when everything gathered
-// (or nothing) was written; after a failed write, which was reported, the
-// sector that failed (MatchOffset is then its first match).
-std::optional<int64_t> WriteGatheredSectors();
+// Writes what was gathered and forgets it. True when everything gathered
+// (or nothing) was written; false after a failed write, which was
+// reported: `failedSector` is then the sector that failed and MatchOffset
+// its first match.
+bool WriteGatheredSectors(int64_t& failedSector);
 
 // Forgets what was gathered (tests, the start of a scan).
 void ResetGatheredSectors();

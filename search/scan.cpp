@@ -1,8 +1,8 @@
 #include "search/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <optional>
 
 #include "platform/clock.h"
 #include "platform/progress.h"
@@ -12,6 +12,7 @@
 #include "search/progress_window.h"
 #include "search/search_sector.h"
 #include "search/search_state.h"
+#include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
@@ -100,6 +101,42 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
   return After::GoOn;
 }
 
+bool PatternAllZeros() {
+  return std::all_of(SearchPattern.begin(), SearchPattern.end(), [](char c) { return c == 0; });
+}
+
+// A hole's sectors from `first`: zeros without a read. Nothing but zeros
+// matches there, so a pattern of other bytes passes the whole hole at once;
+// one of zeros matches in every sector of it, each taken as a read would
+// give it. Returns how the scan goes on.
+After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
+  static const std::array<uint8_t, sectors::SectorSize> zeros{};
+  if (!PatternAllZeros()) {
+    const int64_t last = first + count - 1;
+    if (Judge(last, SectorResult::NoMatch, outcome) == After::Stop) {
+      sectors::TakeSectorFromRun(last, zeros.data());
+      return After::Stop;
+    }
+    return After::GoOn;
+  }
+  for (int64_t sector = first; sector < first + count; ++sector) {
+    sectors::TakeSectorFromRun(sector, zeros.data());
+    view::DrawStatusLine();
+    After after = Judge(sector, SearchSector(), outcome);
+    if (after != After::GoOn) return after;
+    if (ui::KeyWaiting()) SearchAborted = true;
+  }
+  return After::GoOn;
+}
+
+// What a global replacement gathered, written; false (the outcome saying
+// where) when a write failed.
+bool WriteGathered(ScanOutcome& outcome) {
+  if (WriteGatheredSectors(outcome.failedSector)) return true;
+  outcome.writeFailed = true;
+  return false;
+}
+
 ScanOutcome RunScan(int64_t start) {
   ScanOutcome outcome;
   if (start < 0 || start > sectors::LastSector) return outcome;
@@ -108,11 +145,31 @@ ScanOutcome RunScan(int64_t start) {
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
+  // Sectors before this one are known to hold data (or may): the file
+  // system is asked again only there.
+  int64_t dataEnd = start;
   for (int64_t first = start;;) {
     // One look at the keyboard per run, the first before the start sector.
     if (ui::KeyWaiting()) SearchAborted = true;
-    const int32_t count =
-        static_cast<int32_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1));
+    if (first >= dataEnd) {
+      const sectors::SectorStretch stretch = sectors::StretchFrom(first);
+      if (stretch.hole) {
+        const After after = SearchHole(first, stretch.sectors, outcome);
+        // Zeros replaced in a hole are written as any gathered sectors are.
+        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome))
+          return outcome;
+        if (after != After::GoOn) return outcome;
+        first += stretch.sectors;
+        // The counting status row passes the hole at once.
+        view::DrawStatusLineAt(first - 1);
+        lastStatus = platform::MillisecondsNow();
+        platform::PresentIfDue();
+        continue;
+      }
+      dataEnd = first + std::max<int64_t>(stretch.sectors, 1);
+    }
+    const int32_t count = static_cast<int32_t>(std::min<int64_t>(
+        std::min<int64_t>(runLength, sectors::LastSector - first + 1), dataEnd - first));
     const int32_t whole =
         buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
     // The filter's bytes come from the data: chosen on the first run, and
@@ -123,13 +180,7 @@ ScanOutcome RunScan(int64_t start) {
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.
-    if (after != After::GoOn || GatheredSectorsDue()) {
-      if (const std::optional<int64_t> failed = WriteGatheredSectors()) {
-        outcome.writeFailed = true;
-        outcome.failedSector = *failed;
-        return outcome;
-      }
-    }
+    if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome)) return outcome;
     if (after != After::GoOn) return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {

@@ -7,6 +7,8 @@
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 
 namespace sectors {
 
@@ -109,6 +111,9 @@ platform::FileIdentity TargetIdentity() {
 }
 
 void CloseTarget() {
+  // A comparison is with this target: it ends with it.
+  CloseComparison();
+  ForgetExtents();
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);
     TargetFile = platform::NoFile;
@@ -196,6 +201,8 @@ void StartWithoutTarget(bool readOnlyTargets) {
 
 void ResetSectors() {
   CloseTarget();
+  ResetHoles();
+  ResetComparison();
   SectorSource = {};
 }
 

@@ -58,6 +58,13 @@ sectors::SectorRead ShowRead(sectors::SectorRead read) {
   return ShowingFailure(read, false);
 }
 
+void ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor) {
+  if (sectors::TakeHoleSectorAt(sector, cursor))
+    DrawStatusLine();
+  else
+    ReadSectorAt(sector);
+}
+
 // The comparisons also cover an empty target (LastSector -1 while
 // CurrentSector is 0): every move clicks, and nothing is read at a negative
 // position.

@@ -2,6 +2,7 @@
 // the status row, and the four moves from sector to sector.
 #pragma once
 
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 
 namespace view {
@@ -26,6 +27,11 @@ sectors::SectorRead ReadSectorAtUntilKey(int64_t sector);
 // shown now as ReadCurrentSector shows it: for a read that must come before
 // a message the screen still shows the old sector under.
 sectors::SectorRead ShowRead(sectors::SectorRead read);
+
+// For long work that goes forward sector by sector (a range save, a print):
+// the move to `sector`, which in a hole of the file is its zeros without a read, the status
+// row following as it does a read; any other is read by ReadCurrentSector.
+void ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor);
 
 // The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
 // previous (PgUp, Up, Left, Shift-Tab). At their end they only click.

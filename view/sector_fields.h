@@ -1,7 +1,8 @@
 // The number fields that F4, Ctrl-R and the searches (F6, F8, Ctrl-F)
 // share, below all of them: the last sector number typed (F4's and the
 // searches' "Start at sector:"), the last record length typed, and the
-// widths that let every sector or offset of the target be typed.
+// widths that let every sector or offset of the target be typed; the fill
+// byte and map name the comparison's dialogs offer again.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,10 @@
 namespace view {
 
 struct SectorFieldsState {
-  std::string StartSectorText;   // F4 and the search start fields edit the same text
-  std::string RecordLengthText;  // the default of the next Ctrl-R
+  std::string StartSectorText;      // F4 and the search start fields edit the same text
+  std::string RecordLengthText;     // the default of the next Ctrl-R
+  std::string FillByteText = "00";  // the fill byte of the last "Find a sector", in hex
+  std::string MapNameText;          // the file of the last map of differences
   bool operator==(const SectorFieldsState&) const = default;
 };
 
@@ -19,8 +22,10 @@ extern SectorFieldsState SectorFields;
 
 inline std::string& StartSectorText = SectorFields.StartSectorText;
 inline std::string& RecordLengthText = SectorFields.RecordLengthText;
+inline std::string& FillByteText = SectorFields.FillByteText;
+inline std::string& MapNameText = SectorFields.MapNameText;
 
-// Both texts empty (start-up, tests).
+// The texts as at start-up (start-up, tests).
 void ResetSectorFields();
 
 // A typed sector number made a sector of the target: above LastSector it is

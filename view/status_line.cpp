@@ -7,6 +7,7 @@
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/difference_marks.h"
 #include "view/main_frame.h"
 #include "view/number_text.h"
 
@@ -62,6 +63,7 @@ void DrawStatusLineAt(int64_t sector) {
   DrawEndMarkerAt(sector);
   if (sectors::LastSector > 0)
     ui::DrawScrollBar(2, 2, 22, PositionBarAttr, sector, sectors::LastSector);
+  DrawComparisonCellAt(sector);
 }
 
 void DrawEndMarker() {

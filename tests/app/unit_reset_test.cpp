@@ -22,6 +22,7 @@
 #include "recovery/recovery_state.h"
 #include "search/encoded_find.h"
 #include "search/search_state.h"
+#include "sectors/comparison.h"
 #include "sectors/sector_source.h"
 #include "tests/support/program_run.h"
 #include "ui/line_editor.h"
@@ -64,6 +65,7 @@ std::vector<Unit> Units() {
       Row("recovery::Recovery", recovery::Recovery, [](auto& s) { s.RecordCounter = 4; }),
       Row("search::Search", search::Search, [](auto& s) { s.SearchPattern = "abc"; }),
       Row("search::EncodedSearch", search::EncodedSearch, [](auto& s) { s.Ready = true; }),
+      Row("sectors::Comparison", sectors::Comparison, [](auto& s) { s.Swapped = true; }),
       Row("sectors::SectorSource", sectors::SectorSource, [](auto& s) { s.CurrentSector = 9; }),
       Row("ui::LineEditor", ui::LineEditor, [](auto& s) { s.TakesGlyphBytes = true; }),
       Row("ui::MouseInput", ui::MouseInput, [](auto& s) { s.MouseButtons = 1; }),
