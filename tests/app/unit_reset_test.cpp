@@ -64,7 +64,16 @@ std::vector<Unit> Units() {
       Row("journal::Journal", journal::Journal, [](auto& s) { s.NextSequence = 9; }),
       Row("recovery::Recovery", recovery::Recovery, [](auto& s) { s.RecordCounter = 4; }),
       Row("search::Search", search::Search, [](auto& s) { s.SearchPattern = "abc"; }),
-      Row("search::EncodedSearch", search::EncodedSearch, [](auto& s) { s.Ready = true; }),
+      // Its encoding's name is a literal: equal texts, not equal addresses
+      // (each translation unit may keep its own "").
+      {"search::EncodedSearch", [] { search::EncodedSearch.Ready = true; },
+       [] {
+         search::EncodedSearchState state = search::EncodedSearch;
+         const search::EncodedSearchState fresh;
+         if (std::string(state.Encoding) != fresh.Encoding) return false;
+         state.Encoding = fresh.Encoding;
+         return state == fresh;
+       }},
       Row("sectors::Comparison", sectors::Comparison, [](auto& s) { s.Swapped = true; }),
       Row("sectors::SectorSource", sectors::SectorSource, [](auto& s) { s.CurrentSector = 9; }),
       Row("ui::LineEditor", ui::LineEditor, [](auto& s) { s.TakesGlyphBytes = true; }),
