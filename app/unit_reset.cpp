@@ -1,9 +1,11 @@
 #include "app/unit_reset.h"
 
 #include "app/app_state.h"
+#include "app/target_mapfile.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/help_viewer.h"
 #include "disklayout/sector_layout.h"
 #include "edit/edit_mode.h"
@@ -17,6 +19,7 @@
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/value_panel.h"
+#include "view/work_reads.h"
 
 namespace app {
 
@@ -36,6 +39,9 @@ void ResetEveryUnit() {
   config::ResetColourScheme();
   config::ResetCustomize();
   view::ResetStatusLine();
+  view::ResetWorkReads();
+  dialogs::ResetBadSectorsWindow();
+  ResetTargetMapfile();
   edit::ResetWriteSector();
   edit::ResetEditMode();
   journal::ResetJournal();

@@ -12,10 +12,10 @@
 #include "ui/key_codes.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
-#include "view/layout_hint.h"
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/key_bars.h"
+#include "view/layout_hint.h"
 #include "view/main_frame.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
@@ -156,6 +156,7 @@ void EnterEditMode() {
   ui::CopyFromScreen(0, screen.data(), platform::ScreenBytes);
   const std::array<uint8_t, sectors::SectorSize> bytesAtStart = sectors::SectorBuffer;
   const uint16_t validAtStart = sectors::ValidBytes;
+  if (sectors::Unreadable) view::DrawSectorBytes();
   ShowMode(" Edit ", view::DrawEditKeyBar);
   view::ClearLayoutHint();
   EditSector(bytesAtStart, validAtStart);

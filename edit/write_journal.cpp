@@ -29,20 +29,26 @@ bool DescribeTarget(journal::WriteRecord& record) {
   return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
 }
 
-// Where the target is and what it holds, read from the target itself.
+// Where the target is and what it holds, read from the target itself. A
+// sector of the bad-sector set has no bytes to read: its record holds the
+// zeros a read of it leaves, which is all a take-back can give back.
 bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& record) {
   record.before.assign(count, 0);
+  const bool unreadable = sectors::SectorKnownBad(sectors::CurrentSector);
   if (sectors::DiskMode) {
     std::vector<uint8_t> sector(sectors::SectorSize);
-    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1, sectors::CurrentSector) != 0)
+    if (!unreadable &&
+        sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1, sectors::CurrentSector) != 0)
       return false;
     record.before.assign(sector.begin(), sector.begin() + count);
     return DescribeTarget(record);
   }
-  uint32_t got = 0;
-  if (platform::DosReadAt(sectors::TargetFile, position, record.before.data(), count, got) !=
-          platform::dos::Ok ||
-      got != count)
+  // Read as the sector source reads (direct from a device), so that a bad
+  // neighbour in the same page of the cache does not fail it.
+  size_t got = 0;
+  if (!unreadable && (platform::ReadTargetAt(sectors::TargetFile, position, record.before.data(),
+                                             count, got) != 0 ||
+                      got != count))
     return false;
   return DescribeTarget(record);
 }

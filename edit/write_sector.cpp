@@ -63,6 +63,7 @@ WriteOutcome WriteCurrentSector(Question question) {
     return WriteOutcome::Failed;
   }
   SectorWritten = true;
+  sectors::NoteSectorWritten();
   // What the layout knows of the structure written may be stale now.
   disklayout::ForgetAfterWrite(sectors::CurrentSector);
   return WriteOutcome::Written;

@@ -13,23 +13,33 @@ namespace {
 
 // Where a read error is shown: the mode field, blinking in role 1 (the blink
 // bit of role 1 inverted).
-void ShowReadFailure(const char* text, int seconds, bool keyEndsPause) {
+void ShowReadFailure(const char* text, int seconds) {
   ui::WriteAt(2, 64, static_cast<uint8_t>((config::RoleAttr(config::RoleFilename) + 128) % 256),
               text);
-  if (keyEndsPause)
-    ui::PauseUntilKey(seconds);
-  else
-    ui::PauseSeconds(seconds);
+  ui::PauseSeconds(seconds);
 }
 
-sectors::SectorRead ShowingFailure(sectors::SectorRead read, bool keyEndsPause) {
-  if (read.status == sectors::ReadStatus::SeekFailed)
-    ShowReadFailure("Seek Error!", 2, keyEndsPause);
-  if (read.status == sectors::ReadStatus::ReadFailed)
-    ShowReadFailure("Read Error!", 3, keyEndsPause);
+}  // namespace
+
+sectors::SectorRead ReadCurrentSector() {
+  return ShowRead(sectors::ReadSectorData());
+}
+
+sectors::SectorRead ReadSectorAt(int64_t sector) {
+  return ShowRead(sectors::ReadSectorAt(sector));
+}
+
+sectors::SectorRead ShowRead(sectors::SectorRead read) {
+  if (read.status == sectors::ReadStatus::SeekFailed) ShowReadFailure("Seek Error!", 2);
+  // A sector of the bad-sector set was not read: its mark says it all.
+  if (read.status == sectors::ReadStatus::ReadFailed && !read.known)
+    ShowReadFailure(read.fault == platform::ReadFault::DriveGone ? "Not Ready! " : "Read Error!",
+                    3);
   DrawStatusLine();
   return read;
 }
+
+namespace {
 
 void MoveTo(int64_t sector) {
   ReadSectorAt(sector);
@@ -38,31 +48,12 @@ void MoveTo(int64_t sector) {
 
 }  // namespace
 
-sectors::SectorRead ReadCurrentSector() {
-  return ShowingFailure(sectors::ReadSectorData(), false);
-}
-
-sectors::SectorRead ReadCurrentSectorUntilKey() {
-  return ShowingFailure(sectors::ReadSectorData(), true);
-}
-
-sectors::SectorRead ReadSectorAt(int64_t sector) {
-  return ShowingFailure(sectors::ReadSectorAt(sector), false);
-}
-
-sectors::SectorRead ReadSectorAtUntilKey(int64_t sector) {
-  return ShowingFailure(sectors::ReadSectorAt(sector), true);
-}
-
-sectors::SectorRead ShowRead(sectors::SectorRead read) {
-  return ShowingFailure(read, false);
-}
-
-void ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor) {
-  if (sectors::TakeHoleSectorAt(sector, cursor))
-    DrawStatusLine();
-  else
-    ReadSectorAt(sector);
+WorkRead ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor) {
+  if (!sectors::TakeHoleSectorAt(sector, cursor)) return ReadSectorForWorkAt(sector);
+  // A hole of the file holds zeros that are the file's: no read, no mark.
+  sectors::Unreadable = false;
+  DrawStatusLine();
+  return WorkRead::Read;
 }
 
 // The comparisons also cover an empty target (LastSector -1 while

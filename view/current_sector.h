@@ -4,6 +4,7 @@
 
 #include "sectors/holes.h"
 #include "sectors/sector_source.h"
+#include "view/work_reads.h"
 
 namespace view {
 
@@ -13,25 +14,20 @@ namespace view {
 // shown. Returns what the read did.
 sectors::SectorRead ReadCurrentSector();
 
-// The same read for long work that a key stops (a search): the pause after
-// a failure ends at a key, typed before or during it, and leaves the key
-// queued for the work to see.
-sectors::SectorRead ReadCurrentSectorUntilKey();
-
-// The two reads after a move to `sector` (sectors::ReadSectorAt): every
-// command that goes to a sector and reads it, with its failure shown.
+// The move to `sector` and its read, with its failure shown: every command
+// that goes to a sector uses it (only sectors/ assigns CurrentSector).
 sectors::SectorRead ReadSectorAt(int64_t sector);
-sectors::SectorRead ReadSectorAtUntilKey(int64_t sector);
 
 // What a read made earlier without the screen did (sectors::ReadSectorAt),
 // shown now as ReadCurrentSector shows it: for a read that must come before
 // a message the screen still shows the old sector under.
 sectors::SectorRead ShowRead(sectors::SectorRead read);
 
-// For long work that goes forward sector by sector (a range save, a print):
-// the move to `sector`, which in a hole of the file is its zeros without a read, the status
-// row following as it does a read; any other is read by ReadCurrentSector.
-void ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor);
+// For long work that goes forward sector by sector (a print): the move to
+// `sector`; in a
+// hole of the file is its zeros without a read, the status row following as
+// it does a read; any other is read by ReadSectorForWork, without a pause.
+WorkRead ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor);
 
 // The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
 // previous (PgUp, Up, Left, Shift-Tab). At their end they only click.
