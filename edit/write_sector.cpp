@@ -48,14 +48,14 @@ std::string WriteDiskSector() {
 }
 
 // WriteSector without its report.
-WriteOutcome WriteCurrentSector() {
+WriteOutcome WriteCurrentSector(Question question) {
   if (RefuseReadOnlyTarget()) return WriteOutcome::Failed;
   // An empty target has no sector 0 to write (LastSector -1).
   if (sectors::CurrentSector < 0 || sectors::CurrentSector > sectors::LastSector) {
     ReportWriteFailure(sectors::CurrentSector, PastEndOfFileCause);
     return WriteOutcome::Failed;
   }
-  if (config::ConfirmWrites && !ConfirmSectorWrite(sectors::CurrentSector))
+  if (question == Question::Ask && !ConfirmSectorWrite(sectors::CurrentSector))
     return WriteOutcome::Declined;
   std::string failure = sectors::DiskMode ? WriteDiskSector() : WriteFileSector();
   if (!failure.empty()) {
@@ -82,6 +82,10 @@ bool RefuseReadOnlyTarget() {
 }
 
 WriteOutcome WriteSector() {
+  return WriteSector(config::ConfirmWrites ? Question::Ask : Question::DoNotAsk);
+}
+
+WriteOutcome WriteSector(Question question) {
   WriteReport report;
   report.diskMode = sectors::DiskMode;
   report.driveNumber = sectors::DriveNumber;
@@ -89,8 +93,8 @@ WriteOutcome WriteSector() {
   report.position = SectorPosition();
   report.bytes = sectors::SectorBuffer.data();
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
-  report.confirmationDue = config::ConfirmWrites;
-  report.outcome = WriteCurrentSector();
+  report.confirmationDue = question == Question::Ask;
+  report.outcome = WriteCurrentSector(question);
   // A write may fill a hole: the map of the file's holes is walked anew.
   if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);

@@ -1,8 +1,8 @@
 // Writing the current sector back to its target: the one operation that
 // changes a target. Edit mode calls it on F4, the text replacement after each
-// accepted replacement. It asks first when ConfirmWrites is on (read at every
-// call, so a caller may turn it off around a run of writes), reports every
-// failure itself, and tells its caller what happened.
+// accepted replacement. Whether it asks first is its caller's argument (or the
+// ConfirmWrites setting, read at every call); it reports every failure
+// itself and tells its caller what happened.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ struct WriteReport {
   int64_t position = 0;  // byte offset in the file or the drive
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive
-  bool confirmationDue = false;  // ConfirmWrites was on when the write began
+  bool confirmationDue = false;  // the write asked first (Question::Ask)
   // A write of a batch (a global replacement): asked for as a whole, no
   // screen shows each of its sectors as it is written.
   bool unattended = false;
@@ -34,12 +34,16 @@ struct WriteReport {
 
 using WriteObserver = void (*)(const WriteReport&);
 
+// Whether a write asks "WRITE the Sector" before it writes.
+enum class Question { Ask, DoNotAsk };
+
 struct WriteSectorState {
   // Set by every write that reached the medium; edit mode clears it when it
   // starts and ends when it is set. A failed write leaves it as it was.
   bool SectorWritten = false;
   // Told of every WriteSector when set; the program sets none (tests do).
   WriteObserver Observer = nullptr;
+  bool operator==(const WriteSectorState&) const = default;
 };
 
 extern WriteSectorState WriteState;
@@ -48,10 +52,12 @@ inline bool& SectorWritten = WriteState.SectorWritten;
 
 // Puts SectorBuffer's bytes that belong to the target (ValidBytes of a file,
 // all 512 of a drive) back at CurrentSector, after the "WRITE the Sector"
-// question when ConfirmWrites is on. A file is never made longer: when the
+// question when `question` says Ask (the no-argument form: when the
+// ConfirmWrites setting is on). A file is never made longer: when the
 // sector no longer lies inside the file's present size nothing is written.
 // Before the write, the journal records what the target holds there (see
 // journal/journal_writer.h); a journal that cannot be written stops it.
+WriteOutcome WriteSector(Question question);
 WriteOutcome WriteSector();
 
 // Started with /R: says that the target was opened read-only and returns

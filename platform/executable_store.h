@@ -19,6 +19,7 @@ struct RecordPlace {
   uint64_t offset = 0;
   std::string guard;
   size_t size = 0;
+  bool operator==(const RecordPlace&) const = default;
 };
 
 struct ExecutableStore {
@@ -26,6 +27,7 @@ struct ExecutableStore {
   std::string path;           // the file itself, symbolic links resolved
   uint64_t recordOffset = 0;  // where the record lies in the file
   RecordPlace place;
+  bool operator==(const ExecutableStore&) const = default;
 };
 
 // Opens a store by name (resolved as the file services resolve names, then

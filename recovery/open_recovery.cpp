@@ -101,6 +101,7 @@ void AskAndOpen() {
         continue;
     }
     RecoveryOpen = true;
+    view::SetRecoveryIndicator(true);
     return;
   }
 }

@@ -39,6 +39,7 @@ struct RecoveryState {
   int64_t RecordCounter = -1;
   // Told of every record write when set; the program sets none (tests do).
   RecordObserver Observer = nullptr;
+  bool operator==(const RecoveryState&) const = default;
 };
 
 extern RecoveryState Recovery;
@@ -52,7 +53,10 @@ inline int64_t& RecordCounter = Recovery.RecordCounter;
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();
 
-// No recovery file, nothing open (start-up, tests).
+// Start-up: no recovery file and no name offered; a record observer stays.
+void StartWithoutRecoveryFile();
+
+// No recovery file, nothing open (tests).
 void ResetRecovery();
 
 }  // namespace recovery

@@ -1,6 +1,7 @@
 #include "sectors/sector_source.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
@@ -274,6 +275,27 @@ SectorRead RetryCurrentSector() {
 
 SectorRead ReadSectorData() {
   return ReadWithAttempts(1 + ReadRetries, DiskMode);
+}
+
+SectorRead ReadSectorAt(int64_t sector) {
+  CurrentSector = sector;
+  return ReadSectorData();
+}
+
+void TakeSectorFromRun(int64_t sector, const uint8_t* bytes) {
+  CurrentSector = sector;
+  Unreadable = false;
+  std::memcpy(SectorBuffer.data(), bytes, SectorSize);
+  ValidBytes = SectorSize;
+  if (DiskMode) DiskError = 0;
+}
+
+void StartWithoutTarget(bool readOnlyTargets) {
+  CurrentSector = 0;
+  TargetName.clear();
+  TargetNameAsGiven.clear();
+  DiskMode = false;
+  ReadOnlyTargets = readOnlyTargets;
 }
 
 void ResetSectors() {
