@@ -72,8 +72,13 @@ void RunEditCommand(ui::KeyCode key, const std::array<uint8_t, sectors::SectorSi
       break;
     case KeyF4:
       // Declined or failed (and reported): editing goes on with every change
-      // still in the buffer and on the screen.
-      WriteSector();
+      // still in the buffer and on the screen. Discarded (the sector had
+      // changed on disk): the sector was read again, and read mode shows it.
+      if (WriteSector() == WriteOutcome::Discarded) {
+        ui::SetCursorShape(0);
+        EditCancelled = true;
+        EditMode.SameBytesReread = false;
+      }
       break;
     case ui::KeyF10:
       ShowEditHelp();

@@ -4,8 +4,6 @@
 
 #include "edit/write_failure.h"
 #include "journal/journal_writer.h"
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/state_files.h"
 #include "sectors/sector_source.h"
@@ -17,28 +15,23 @@ std::string JournalCause(const std::string& why) {
   return "Journal failed (" + why + ")";
 }
 
-// Where the target is and what it holds: from its own descriptor, so the
-// record names the file that is really written, whatever name it was
-// opened by.
-bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& record) {
-  record.before.assign(count, 0);
+// Which target is written: from its own descriptor, so the record names
+// the file that is really written, whatever name it was opened by.
+std::string DescribeTarget(journal::WriteRecord& record) {
+  bool tooLong = false;
   if (sectors::DiskMode) {
     record.kind = journal::TargetKind::Drive;
-    std::vector<uint8_t> sector(sectors::SectorSize);
-    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1,
-                              static_cast<uint32_t>(sectors::CurrentSector)) != 0)
-      return false;
-    record.before.assign(sector.begin(), sector.begin() + count);
-    return platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path);
+    if (platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path, &tooLong))
+      return "";
+  } else {
+    record.kind = journal::TargetKind::File;
+    record.path = platform::PathOfHandle(sectors::TargetFile, &tooLong);
+    if (!record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature))
+      return "";
   }
-  record.kind = journal::TargetKind::File;
-  uint32_t got = 0;
-  if (platform::DosReadAt(sectors::TargetFile, position, record.before.data(), count, got) !=
-          platform::dos::Ok ||
-      got != count)
-    return false;
-  record.path = platform::PathOfHandle(sectors::TargetFile);
-  return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
+  // --undo finds a target by its absolute name: one it cannot name cannot
+  // be taken back.
+  return tooLong ? "the name is too long to be recorded" : "the target cannot be named";
 }
 
 // The journal is what takes the writes back: a sector written into it
@@ -53,18 +46,24 @@ bool IsThisRunsJournal(const platform::FileSignature& target) {
 
 }  // namespace
 
-std::string JournalTheWrite(int64_t position, uint32_t count) {
+std::string JournalTheWrite(int64_t position, const std::vector<uint8_t>& before) {
   if (!journal::Journal.Chosen) journal::ChooseJournalDirectory();
   if (journal::Journal.Off) return "";
   journal::WriteRecord record;
   record.sector = sectors::CurrentSector;
   record.offset = position;
-  record.after.assign(sectors::SectorBuffer.begin(), sectors::SectorBuffer.begin() + count);
-  if (!ReadTargetNow(position, count, record)) return JournalCause("Disk read error");
+  record.before = before;
+  record.after.assign(sectors::SectorBuffer.begin(), sectors::SectorBuffer.begin() + before.size());
+  const std::string unnamed = DescribeTarget(record);
+  if (!unnamed.empty()) return JournalCause(unnamed);
   if (IsThisRunsJournal(record.signature)) return "The file is this run's write journal";
   platform::WriteFault fault = journal::RecordWrite(record);
   if (fault == platform::WriteFault::None) return "";
   return JournalCause(platform::WriteFaultText(fault));
+}
+
+void JournalTheFailure() {
+  if (!journal::Journal.Off) journal::RecordFailure();
 }
 
 }  // namespace edit

@@ -13,6 +13,10 @@ enum class WriteOutcome {
   Written,   // on the medium: written and flushed
   Declined,  // the user answered anything but Y; nothing was written
   Failed,    // nothing (or not all of it) reached the target; the user was told why
+  // The sector had changed on disk since it was read and the user chose to
+  // throw the changes away: nothing was written, SectorBuffer holds what
+  // the target holds now.
+  Discarded,
 };
 
 // What one call of WriteSector did: where it wrote (or would have), the
@@ -47,6 +51,9 @@ inline bool& SectorWritten = WriteState.SectorWritten;
 // all 512 of a drive) back at CurrentSector, after the "WRITE the Sector"
 // question when ConfirmWrites is on. A file is never made longer: when the
 // sector no longer lies inside the file's present size nothing is written.
+// Nothing is written when the target's name names another file now (it was
+// replaced by rename), and the user is asked first when the sector's bytes
+// on the target changed since they were read (another program wrote them).
 // Before the write, the journal records what the target holds there (see
 // journal/journal_writer.h); a journal that cannot be written stops it.
 WriteOutcome WriteSector();

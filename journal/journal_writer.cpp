@@ -1,5 +1,6 @@
 #include "journal/journal_writer.h"
 
+#include "platform/dos_errors.h"
 #include "platform/state_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
@@ -43,6 +44,7 @@ platform::WriteFault MakeJournal() {
     platform::SyncDirectory(Journal.Directory);
     Journal.File = file;
     Journal.Path = path;
+    Journal.Size = static_cast<int64_t>(HeaderLine(header).size());
     return platform::WriteFault::None;
   }
   return platform::WriteFault::DeviceError;
@@ -85,18 +87,54 @@ void ChooseJournalDirectory() {
   Journal.Chosen = true;
 }
 
+namespace {
+
+// The journal is still the file this run made, as long as it left it: not
+// removed, not replaced by rename, not cut or written by another program.
+// A record appended to a journal nobody can find again would announce a
+// write that can never be taken back.
+bool JournalAsLeft() {
+  int64_t size = -1;
+  return platform::NameStillNames(Journal.Path, Journal.File) &&
+         platform::DosFileSize(Journal.File, size) == platform::dos::Ok && size == Journal.Size;
+}
+
+platform::WriteFault Append(const std::string& line) {
+  platform::WriteFault fault = platform::AppendDurably(Journal.File, line);
+  if (fault == platform::WriteFault::None) Journal.Size += static_cast<int64_t>(line.size());
+  return fault;
+}
+
+}  // namespace
+
 platform::WriteFault RecordWrite(WriteRecord record) {
   if (!Journal.Chosen) ChooseJournalDirectory();
   if (Journal.Off) return platform::WriteFault::None;
+  Journal.LastWrite = 0;
+  if (Journal.File != platform::NoFile && !JournalAsLeft()) {
+    // This write is refused; the next one starts a new journal.
+    platform::DosClose(Journal.File);
+    Journal.File = platform::NoFile;
+    Journal.Path.clear();
+    return platform::WriteFault::ChangedByOthers;
+  }
   if (Journal.File == platform::NoFile) {
     platform::WriteFault fault = MakeJournal();
     if (fault != platform::WriteFault::None) return fault;
   }
   record.sequence = Journal.NextSequence;
   record.time = platform::UnixTimeNow();
-  platform::WriteFault fault = platform::AppendDurably(Journal.File, WriteLine(record));
-  if (fault == platform::WriteFault::None) ++Journal.NextSequence;
+  platform::WriteFault fault = Append(WriteLine(record));
+  if (fault == platform::WriteFault::None) Journal.LastWrite = Journal.NextSequence++;
   return fault;
+}
+
+void RecordFailure() {
+  if (Journal.File == platform::NoFile || Journal.LastWrite == 0 || !JournalAsLeft()) return;
+  // Without it --undo finds the sector as before and says so: nothing is
+  // lost when this record cannot be written.
+  Append(FailedLine({Journal.LastWrite, platform::UnixTimeNow()}));
+  Journal.LastWrite = 0;
 }
 
 void ResetJournal() {

@@ -21,6 +21,8 @@ struct JournalState {
   std::string Path;  // this run's journal, once made
   platform::FileHandle File = platform::NoFile;
   uint64_t NextSequence = 1;
+  int64_t Size = 0;        // the journal's length as this run left it
+  uint64_t LastWrite = 0;  // the sequence of the record just appended, until its write ends
 };
 
 extern JournalState Journal;
@@ -46,6 +48,15 @@ void ChooseJournalDirectory();
 // Nothing is written when the journal is off. Any failure is the write's:
 // the caller must not write the sector then.
 platform::WriteFault RecordWrite(WriteRecord record);
+
+// Before each record the journal must still be the file this run made, at
+// the length it left it: one removed, replaced or changed by another
+// program refuses the write (ChangedByOthers), and the next write makes a
+// new journal.
+
+// The write of the record RecordWrite just appended failed: a record says
+// so, so that --undo counts it as nothing to take back.
+void RecordFailure();
 
 // Closes the journal and forgets everything (the end of the program, tests).
 void ResetJournal();

@@ -52,6 +52,7 @@ void TakeSector(int32_t sector, const uint8_t* bytes) {
   sectors::CurrentSector = sector;
   std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
   sectors::ValidBytes = sectors::SectorSize;
+  sectors::RememberSectorAsRead();
   if (sectors::DiskMode) sectors::DiskError = 0;
 }
 

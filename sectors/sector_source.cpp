@@ -2,6 +2,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
+#include "platform/state_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
@@ -53,6 +54,7 @@ OpenResult OpenFile(const std::string& name) {
     return OpenResult::NotFound;
   }
   TargetFile = handle;
+  TargetPath = platform::PathOfHandle(handle);
   TargetSize = size;
   ExactMultiple = size % SectorSize == 0;
   // Sectors 0 to size div 512, less the last when it would be empty.
@@ -83,6 +85,7 @@ OpenResult OpenTargetByName(const std::string& name) {
   DiskMode = false;
   SectorsBeyondReach = false;
   TargetSize = 0;
+  TargetPath.clear();
   TargetNameAsGiven = asGiven;
   TargetName = platform::UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
@@ -143,6 +146,7 @@ SectorRead ReadFileSector() {
   // What arrived is what the target holds now; a file that grew since it was
   // opened shows its new bytes, one that shrank no bytes it lost.
   ValidBytes = static_cast<uint16_t>(read.bytesRead);
+  RememberSectorAsRead();
   return read;
 }
 
@@ -156,11 +160,21 @@ SectorRead ReadDiskSector() {
     read.status = ReadStatus::ReadFailed;
   else
     read.bytesRead = SectorSize;
+  RememberSectorAsRead();
   return read;
 }
 
 SectorRead ReadSectorData() {
   return DiskMode ? ReadDiskSector() : ReadFileSector();
+}
+
+void RememberSectorAsRead() {
+  SectorAsRead = SectorBuffer;
+}
+
+bool TargetStillNamed() {
+  if (DiskMode) return platform::DriveStillNamed(DriveNumber);
+  return TargetPath.empty() || platform::NameStillNames(TargetPath, TargetFile);
 }
 
 void ResetSectors() {

@@ -1,5 +1,7 @@
 #include "view/feedback.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -22,11 +24,21 @@ void Click() {
 
 void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
                  int beeps) {
-  std::string shown = text.substr(0, MaxMessageLength);
-  int n = static_cast<int>(shown.size());
-  ui::OpenWindow(10, 38 - n / 2, 4, n + 4, boxAttr, 3, "", 0, true, true);
+  // A text too long for one line is broken at its last blank that fits, so
+  // a cause at the end of a message is never cut off.
+  std::string first = text, second;
+  if (text.size() > MaxMessageLength) {
+    size_t blank = text.rfind(' ', MaxMessageLength);
+    if (blank == std::string::npos || blank == 0) blank = MaxMessageLength;
+    first = text.substr(0, blank);
+    second = text.substr(blank + (text[blank] == ' ' ? 1 : 0), MaxMessageLength);
+  }
+  int n = static_cast<int>(std::max(first.size(), second.size()));
+  const bool twoLines = !second.empty();
+  ui::OpenWindow(10, 38 - n / 2, twoLines ? 5 : 4, n + 4, boxAttr, 3, "", 0, true, true);
   if (beeps > 0) Beep(beeps);
-  ui::WriteAt(12, 40 - n / 2, textAttr, shown);
+  ui::WriteAt(12, 40 - n / 2, textAttr, first);
+  if (twoLines) ui::WriteAt(13, 40 - n / 2, textAttr, second);
   // The cursor comes back as it was: hidden on the main screen, shown in a
   // dialog that is editing a field.
   uint16_t lines = 0;

@@ -145,6 +145,7 @@ void WriteOracle::OnWrite(const edit::WriteReport& report) {
       ++counts_.written;
       break;
     case edit::WriteOutcome::Declined:
+    case edit::WriteOutcome::Discarded:
       ++counts_.declined;
       break;
     case edit::WriteOutcome::Failed:
