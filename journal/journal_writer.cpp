@@ -1,5 +1,6 @@
 #include "journal/journal_writer.h"
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/state_files.h"
 #include "platform/system.h"
@@ -44,6 +45,7 @@ platform::WriteFault MakeJournal() {
     platform::SyncDirectory(Journal.Directory);
     Journal.File = file;
     Journal.Path = path;
+    platform::ClaimFile(platform::FileRole::Journal, platform::IdentityOfHandle(file));
     Journal.Size = static_cast<int64_t>(HeaderLine(header).size());
     return platform::WriteFault::None;
   }
@@ -114,6 +116,7 @@ platform::WriteFault RecordWrite(WriteRecord record) {
   if (Journal.File != platform::NoFile && !JournalAsLeft()) {
     // This write is refused; the next one starts a new journal.
     platform::DosClose(Journal.File);
+    platform::ReleaseFile(platform::FileRole::Journal);
     Journal.File = platform::NoFile;
     Journal.Path.clear();
     return platform::WriteFault::ChangedByOthers;
@@ -138,6 +141,7 @@ void RecordFailure() {
 }
 
 void ResetJournal() {
+  platform::ReleaseFile(platform::FileRole::Journal);
   if (Journal.File != platform::NoFile) platform::DosClose(Journal.File);
   Journal = {};
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
@@ -15,9 +16,16 @@ NamedFile OpenRecordFileByName(const std::string& nameAsGiven) {
   for (int pass = 0; pass < 2; ++pass) {
     platform::FileHandle handle = platform::NoFile;
     if (platform::DosOpenRegularFile(nameAsGiven, handle) == platform::dos::Ok) {
-      if (platform::SameFile(platform::IdentityOfHandle(handle), sectors::TargetIdentity())) {
+      const platform::FileIdentity identity = platform::IdentityOfHandle(handle);
+      const std::optional<platform::FileRole> role = platform::ClaimedRole(identity);
+      if (role == platform::FileRole::Target ||
+          platform::SameFile(identity, sectors::TargetIdentity())) {
         platform::DosClose(handle);
         return {NameUse::IsTarget};
+      }
+      if (role == platform::FileRole::Journal) {
+        platform::DosClose(handle);
+        return {NameUse::IsJournal};
       }
       return {NameUse::Existing, handle};
     }
@@ -57,7 +65,16 @@ bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
   if (RecoveryFile == platform::NoFile || record < 0) return false;
   int64_t sizeBefore = 0;
   if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return false;
-  const int64_t offset = static_cast<int64_t>(record) * RecordSize;
+  // A record written into a file another program removed or replaced is
+  // lost with the descriptor; one cut or written since is not ours to
+  // write into blindly.
+  if ((!Recovery.RecoveryPath.empty() &&
+       !platform::NameStillNames(Recovery.RecoveryPath, RecoveryFile)) ||
+      sizeBefore != Recovery.RecoverySize) {
+    Recovery.ChangedByOthers = true;
+    return false;
+  }
+  const int64_t offset = RecordOrigin + static_cast<int64_t>(record) * RecordSize;
   // What the record covers of the file as it is: an appended record starts
   // at the last whole one, over a partial record's bytes, and an
   // overwritten one lies inside. A write cut short puts them back.
@@ -71,8 +88,10 @@ bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
   uint32_t written = 0;
   if (platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok &&
       platform::DosWrite(RecoveryFile, bytes, RecordSize, written) == platform::dos::Ok &&
-      written == RecordSize)
+      written == RecordSize) {
+    Recovery.RecoverySize = std::max(sizeBefore, offset + RecordSize);
     return true;
+  }
   if (oldCount > 0 && platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok)
     platform::DosWrite(RecoveryFile, old.data(), oldCount, written);
   int64_t sizeNow = 0;

@@ -35,6 +35,17 @@ struct RecoveryState {
   // record goes to RecordCounter + 1, at byte RecordCounter + 1 times 512
   // (64-bit: a file of many records is never written in its middle).
   int32_t RecordCounter = -1;
+  // Record n lies at byte RecordOrigin + n x 512: an existing file whose
+  // length is no whole number of records is appended to after its real
+  // end, so its last bytes are kept.
+  int64_t RecordOrigin = 0;
+  // The absolute name the file was reached by (empty when too long to be
+  // told) and its length as the program left it: before each record both
+  // must still hold, or another program removed, replaced or changed it.
+  std::string RecoveryPath;
+  int64_t RecoverySize = 0;
+  // The last record write failed because of that.
+  bool ChangedByOthers = false;
   // Told of every record write when set; the program sets none (tests do).
   RecordObserver Observer = nullptr;
 };
@@ -46,6 +57,11 @@ inline std::string& RecoveryNameAsGiven = Recovery.RecoveryNameAsGiven;
 inline std::string& RecoveryName = Recovery.RecoveryName;
 inline platform::FileHandle& RecoveryFile = Recovery.RecoveryFile;
 inline int32_t& RecordCounter = Recovery.RecordCounter;
+inline int64_t& RecordOrigin = Recovery.RecordOrigin;
+
+// The open file becomes the recovery file (claimed, its name and length
+// noted), its records from byte `origin` on.
+void TakeRecoveryFile(platform::FileHandle handle, int64_t origin);
 
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();

@@ -1,5 +1,6 @@
 #include "sectors/sector_source.h"
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/state_files.h"
@@ -77,6 +78,16 @@ bool TargetOpen() {
   return DiskMode || TargetFile != platform::NoFile;
 }
 
+namespace {
+
+OpenResult Claimed(OpenResult result) {
+  if (result == OpenResult::Opened)
+    platform::ClaimFile(platform::FileRole::Target, TargetIdentity());
+  return result;
+}
+
+}  // namespace
+
 OpenResult OpenTargetByName(const std::string& name) {
   // The start-up prompt passes in TargetNameAsGiven itself: copy it before
   // the fields are set anew.
@@ -88,8 +99,8 @@ OpenResult OpenTargetByName(const std::string& name) {
   TargetPath.clear();
   TargetNameAsGiven = asGiven;
   TargetName = platform::UpperCased(asGiven);
-  if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
-  return OpenFile(asGiven);
+  if (TargetName.size() == 2 && TargetName[1] == ':') return Claimed(OpenDrive());
+  return Claimed(OpenFile(asGiven));
 }
 
 platform::FileIdentity TargetIdentity() {
@@ -98,6 +109,7 @@ platform::FileIdentity TargetIdentity() {
 }
 
 void CloseTarget() {
+  platform::ReleaseFile(platform::FileRole::Target);
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);
     TargetFile = platform::NoFile;

@@ -8,10 +8,11 @@
 #include "config/config_block.h"
 #include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
-#include "edit/edit_mode.h"
 #include "dialogs/seek_state.h"
+#include "edit/edit_mode.h"
 #include "edit/write_sector.h"
 #include "journal/journal_writer.h"
+#include "platform/claimed_files.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -48,6 +49,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ClearConsoleLines();
   platform::SetHeapLimitForTests(std::nullopt);
   platform::ResetPrinter();
+  platform::ResetClaimedFiles();
   sectors::ResetSectors();
   platform::CloseDrives();
   platform::SetDrivesReadOnly(false);
