@@ -8,6 +8,7 @@
 #include "dialogs/command_help.h"
 #include "edit/edit_mode.h"
 #include "dialogs/seek_commands.h"
+#include "dialogs/value_inspector.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
@@ -59,6 +60,7 @@ const CommandBinding CommandTable[] = {
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
     {341, "Shift-F2", recovery::SaveRange},
+    {342, "Shift-F3", dialogs::InspectValues},
     {343, "Shift-F4", dialogs::SeekOffset},
     {346, "Shift-F7", view::ToggleHexValues},
     {347, "Shift-F8", search::RepeatSearch},

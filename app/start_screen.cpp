@@ -116,8 +116,14 @@ void ReportOpenFailure(sectors::OpenResult result) {
     case sectors::OpenResult::ReadOnly:
       ShowFailure("That is a Read-Only file!");
       break;
+    case sectors::OpenResult::AccessDenied:
+      ShowFailure("Access denied:  try again!");
+      break;
     case sectors::OpenResult::NotFound:
       ShowFailure("File not found:  try again!");
+      break;
+    case sectors::OpenResult::NotFileOrDisk:
+      ShowFailure("Not a file or a disk:  try again!");
       break;
     case sectors::OpenResult::InvalidDrive:
       if (sectors::DiskError != 0)

@@ -4,8 +4,8 @@
 #include "app/start_screen.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
-#include "journal/journal_writer.h"
 #include "dialogs/seek_state.h"
+#include "journal/journal_writer.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
@@ -21,6 +21,7 @@
 #include "view/main_frame.h"
 #include "view/number_text.h"
 #include "view/sector_view.h"
+#include "view/value_panel.h"
 #include "view/status_line.h"
 
 namespace app {
@@ -40,10 +41,11 @@ void RestoreMachineState() {
   ui::SetCursorLines(SavedCursorLines);
 }
 
-// A target named on the command line that does not exist: the line appears
-// in the shell after the program ends; the screen is never taken over.
-[[noreturn]] void TargetNotFoundExit() {
-  platform::WriteConsoleLine("Dexlon Error:  File not found.");
+// A target named on the command line that does not exist, or that is
+// neither a file nor a disk: the line appears in the shell after the program
+// ends; the screen is never taken over.
+[[noreturn]] void UnopenableTargetExit(const char* line) {
+  platform::WriteConsoleLine(line);
   view::Beep(1);
   RestoreMachineState();
   platform::ExitProgram(1);
@@ -78,6 +80,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
   QuitRequested = false;
   TargetNamed = false;
   view::ResetSectorView();
+  view::ResetValuePanel();
   // No pattern, no sector text, no record length yet.
   search::InitSearch();
   dialogs::ResetSeekState();
@@ -99,7 +102,10 @@ void OpenTarget() {
   recovery::CloseRecoveryFile();
   if (FromCommandLine && TargetNamed) {
     sectors::OpenResult result = sectors::OpenTargetByName(CommandTargetAsTyped);
-    if (result == sectors::OpenResult::NotFound) TargetNotFoundExit();
+    if (result == sectors::OpenResult::NotFound)
+      UnopenableTargetExit("Dexlon Error:  File not found.");
+    if (result == sectors::OpenResult::NotFileOrDisk)
+      UnopenableTargetExit("Dexlon Error:  Not a file or a disk.");
     if (result != sectors::OpenResult::Opened) ReportOpenFailure(result);
   }
   FromCommandLine = false;

@@ -36,6 +36,10 @@ const std::string& UsageText() {
       "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
       "  NO_COLOR           draw as a monochrome display does\n"
       "\n"
+      "Keys beyond the key bar (F10 lists them all):\n"
+      "  Shift-F3           the value inspector: the bytes at the marked byte (or the\n"
+      "                     edit cursor) as numbers, dates, a GUID and text\n"
+      "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;
 }

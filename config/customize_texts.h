@@ -8,6 +8,8 @@ constexpr const char* CustomizeTitle = "Customization for Dexlon 7.0";
 constexpr const char* NamePrompt = "Enter the filename you use for Dexlon 7.0: ";
 constexpr const char* ProposedExecutableName = "DEXLON70.EXE";
 constexpr const char* CannotOpenBefore = " Cannot find or open ";
+constexpr const char* NotACopyBefore = " Not a copy of Dexlon: ";
+constexpr const char* AccessDeniedBefore = " Access denied: ";
 constexpr const char* CannotOpenAfter = " - try again! ";
 
 // The key bar, its key names in one colour and the rest in another.

@@ -2,6 +2,7 @@
 
 #include "config/customize_state.h"
 #include "config/customize_texts.h"
+#include "platform/dos_errors.h"
 #include "platform/system.h"
 #include "ui/key_codes.h"
 #include "ui/line_editor.h"
@@ -20,15 +21,29 @@ constexpr int MessageRow = 7, MessageCol = 5, MessageCells = 70;  // columns 5-7
 constexpr uint8_t MessageBlinkAttr = 0xF0, MessageAttr = 0x70, GoneAttr = 0x00;
 
 // The name arrives from the file system or the keyboard; it is shown as
-// plain cells, cut to the row (only on the screen: the name stays whole).
-void TellCannotOpen(const std::string& name) {
-  std::string message = CannotOpenBefore + ui::ScreenName(name) + CannotOpenAfter;
+// plain cells, as given (a Linux name upper-cased names another file), cut
+// to the row (only on the screen: the name stays whole). The cause is told:
+// a file that is there but no copy of the program is not "not found".
+void TellCannotOpen(const std::string& name, uint16_t code) {
+  const char* before = code == platform::dos::InvalidFormat  ? NotACopyBefore
+                       : code == platform::dos::AccessDenied ? AccessDeniedBefore
+                                                             : CannotOpenBefore;
+  std::string message = before + ui::ScreenNameAsIs(name) + CannotOpenAfter;
   if (static_cast<int>(message.size()) > MessageCells) message.resize(MessageCells);
+  // The row is blanked first, so a shorter message keeps no tail of a
+  // longer one.
+  ui::FillArea(MessageRow, MessageCol, 1, MessageCells, GoneAttr, ' ');
   ui::WriteAt(MessageRow, MessageCol, MessageBlinkAttr, message);
-  ui::PauseSeconds(2);
-  ui::WriteAt(MessageRow, MessageCol, MessageAttr, message);
-  ui::PauseSeconds(2);
-  ui::FillAttr(MessageRow, MessageCol, 1, MessageCells, GoneAttr);
+  ui::TakeStopKey();  // type-ahead does not cut the message short
+  // A key ends the whole message, and is taken: it is not typed into the
+  // field that follows.
+  bool dismissed = ui::PauseUntilKey(2);
+  if (!dismissed) {
+    ui::WriteAt(MessageRow, MessageCol, MessageAttr, message);
+    dismissed = ui::PauseUntilKey(2);
+  }
+  if (dismissed) ui::TakeStopKey();
+  ui::FillArea(MessageRow, MessageCol, 1, MessageCells, GoneAttr, ' ');
 }
 
 // False on Esc. The name in the field is kept when it ends another way.
@@ -54,8 +69,9 @@ bool OpenExecutableOrAsk() {
       if (!AskName(field)) return false;
       ExecutableName = field;
     }
-    if (OpenExecutable() == 0) break;
-    TellCannotOpen(ExecutableName);
+    uint16_t code = OpenExecutable();
+    if (code == 0) break;
+    TellCannotOpen(ExecutableName, code);
     typed = true;
   }
   ui::FillArea(PromptRow, PromptCol, 3, 71, 0x00, ' ');

@@ -36,6 +36,7 @@ const HelpEntry CommandHelp[] = {
     {0, "      F7", ": Toggle non-ASCII character display on/off", 0},
     {0, "Shift-F7", ": Toggle numeric values between Hex & ASCII", 0},
     {0, "  Alt-F7", ": Toggle International Character Set display", 0},
+    {0, "Shift-F3", ": Show the VALUES of the bytes (numbers, dates, GUID)", 0},
     {18, "Miscellaneous Functions", "", 19},
     {0, "  Ctrl-P", ": Print individual sector or entire file/disk", 0},
     {0, "  Ctrl-R", ": Record Highlight toggle", 0},

@@ -18,6 +18,7 @@
 #include "view/main_frame.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/value_panel.h"
 
 namespace edit {
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr ui::KeyCode KeyF3 = 317;
 constexpr ui::KeyCode KeyF4 = 318;
+constexpr ui::KeyCode KeyShiftF3 = 342;
 
 // The labels of the edit key bar on row 25, by cell offset; the position
 // bar's arrow zones of the main screen stay in force besides them.
@@ -83,9 +85,21 @@ void RunEditCommand(ui::KeyCode key, const std::array<uint8_t, sectors::SectorSi
     case ui::KeyF10:
       ShowEditHelp();
       break;
+    case KeyShiftF3:
+      EditMode.InspectorOn = !EditMode.InspectorOn;
+      break;
     default:
       break;  // PgUp, PgDn and the rest: edit mode never leaves its sector
   }
+}
+
+// The cursor mark moves under a hidden panel, so that the cells it gives
+// back are the dump's; the panel then comes back in the half the cursor is
+// not in, showing the bytes from the cursor on.
+void FollowCursor() {
+  view::HideValuePanel();
+  ShowEditCursor();
+  if (EditMode.InspectorOn) view::ShowValuePanel(EditCursor - 1);
 }
 
 void EditSector(const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
@@ -100,7 +114,7 @@ void EditSector(const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
   SavedAttr = config::RoleAttr(config::RoleHeadingOdd);
   DrawEditStatus();
   ui::SetCursorLines(13);  // a block
-  ShowEditCursor();
+  FollowCursor();
   while (!SectorWritten && !EditCancelled) {
     ShowEditStatusValues();
     ui::KeyCode key = ReadEditKey();
@@ -112,8 +126,9 @@ void EditSector(const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
       if (key < 256) TypeKey(key);
       RunEditCommand(key, bytesAtStart, validAtStart);
     }
-    if (!SectorWritten && !EditCancelled) ShowEditCursor();
+    if (!SectorWritten && !EditCancelled) FollowCursor();
   }
+  view::HideValuePanel();
   EraseEditStatus();
   ui::SetCursorShape(0);
 }

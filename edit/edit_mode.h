@@ -19,6 +19,7 @@ struct EditModeState {
   // Set when the re-read after Esc or F3 brought back exactly the bytes the
   // sector held when editing began: only then is the old picture true.
   bool SameBytesReread = false;
+  bool InspectorOn = false;  // Shift-F3: the value panel follows the cursor
 };
 
 extern EditModeState EditMode;

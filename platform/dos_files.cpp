@@ -61,13 +61,15 @@ uint16_t DosOpenTarget(const std::string& name, FileHandle& handle, AccessMode m
   // never even opened (opening some devices has effects of its own).
   struct stat status;
   if (stat(resolved.path.c_str(), &status) != 0) return DosCodeFromErrno(errno);
-  if (!IsFileOrBlockDevice(status.st_mode)) return dos::FileNotFound;
+  // It exists: a directory or a character device is told apart from a
+  // missing name.
+  if (!IsFileOrBlockDevice(status.st_mode)) return dos::InvalidFormat;
   const bool writing = mode != AccessMode::Read;
   if (writing && !WritePermitted(resolved.path, status)) return dos::AccessDenied;
   int error = 0;
   int fd = OpenSectorFile(resolved.path, writing ? O_RDWR : O_RDONLY, error);
   // The name may have been replaced by another kind of file since the check.
-  if (fd < 0) return error == ENXIO ? dos::FileNotFound : DosCodeFromErrno(error, writing);
+  if (fd < 0) return error == ENXIO ? dos::InvalidFormat : DosCodeFromErrno(error, writing);
   handle = fd;
   return dos::Ok;
 }

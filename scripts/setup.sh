@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian packages), then
-# configures and builds one build tree:
+# Installs what is missing (Debian packages), then configures and builds one
+# build tree:
 #   setup.sh [--only TARGET] BUILD_DIR [cmake options]
-# Everything is built unless --only names the one target to build.
+# Everything is built unless --only names the one target to build; with
+# --only, only what building and running the editor needs is installed (the
+# editor's start needs no test tool chain), else the test tools too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# perl and python3: the terminal tests read screens and make fixtures with
-# them; groff-base, man-db and mandoc lint the manual page; clang and its
-# runtime (libFuzzer) build the second compiler's tests and the fuzz targets.
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev dosfstools mtools tmux perl
-  python3 groff-base man-db mandoc clang libclang-rt-dev)
+# What building and running the editor needs: the compiler and build tools,
+# ncurses, libblkid and The Sleuth Kit (what a sector is); dosfstools and
+# mtools make run.sh's sample floppy.
+editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev libtsk-dev dosfstools
+  mtools)
+# What the tests need besides: GoogleTest; tmux drives the terminal tests,
+# perl and python3 read their screens and make fixtures; groff-base, man-db
+# and mandoc lint the manual page; clang and its runtime (libFuzzer) build
+# the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
+# is the oracle of the GUID form.
+test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
+  uuid-runtime)
+
+packages=("${editor_packages[@]}")
+[ "${1:-}" = "--only" ] || packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

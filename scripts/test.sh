@@ -8,12 +8,17 @@
 # each. Warnings are errors in every one of them. The random sessions of
 # tests/chaos/ run in every build; the system tests (real devices and
 # emulators, label system) in the plain build only; scripts/chaos.sh and scripts/fuzz.sh run
-# them and the fuzz targets longer.
+# them and the fuzz targets longer. It fails when it leaves new files in the
+# tree.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 strict=-DDEXLON_WERROR=ON
+# A run leaves the tree as it found it: what it adds is named and fails it.
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+scripts/new_files.sh snapshot "$before"
 
 scripts/setup.sh build $strict
 scripts/setup.sh build-sanitize $strict -DDEXLON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -28,18 +33,19 @@ fi
 
 status=0
 echo "== tests (plain build)"
-ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --no-tests=error --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system || status=1
+  ctest --no-tests=error --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system || status=1
 echo "== tests (Release, char unsigned)"
-ctest --test-dir build-release --output-on-failure -j "$jobs" -LE system || status=1
+ctest --no-tests=error --test-dir build-release --output-on-failure -j "$jobs" -LE system || status=1
 if $clang; then
   echo "== unit and screen tests (clang++)"
-  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
+  ctest --no-tests=error --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
   echo "== fuzz targets (libFuzzer + AddressSanitizer + UndefinedBehaviorSanitizer, bounded)"
-  ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
+  ctest --no-tests=error --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
 else
   echo "== clang++ is not installed: its build and the fuzz targets are skipped"
 fi
+scripts/new_files.sh check "$before" || status=1
 exit $status

@@ -43,11 +43,23 @@ OpenResult OpenDrive() {
   return OpenResult::Opened;
 }
 
+// A refused open: "Read-Only" only for a file the user may read, since
+// opened with /R it would show; else the access itself is denied.
+OpenResult AccessDeniedResult(const std::string& name) {
+  if (ReadOnlyTargets) return OpenResult::AccessDenied;
+  platform::FileHandle probe = platform::NoFile;
+  uint16_t code = platform::DosOpenTarget(name, probe, platform::AccessMode::Read);
+  if (code != platform::dos::Ok) return OpenResult::AccessDenied;
+  platform::DosClose(probe);
+  return OpenResult::ReadOnly;
+}
+
 OpenResult OpenFile(const std::string& name) {
   platform::FileHandle handle = platform::NoFile;
   uint16_t code = platform::DosOpenTarget(
       name, handle, ReadOnlyTargets ? platform::AccessMode::Read : platform::AccessMode::ReadWrite);
-  if (code == platform::dos::AccessDenied) return OpenResult::ReadOnly;
+  if (code == platform::dos::AccessDenied) return AccessDeniedResult(name);
+  if (code == platform::dos::InvalidFormat) return OpenResult::NotFileOrDisk;
   if (code != platform::dos::Ok) return OpenResult::NotFound;
   int64_t size = 0;
   if (platform::DosFileSize(handle, size) != platform::dos::Ok || size < 0) {

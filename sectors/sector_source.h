@@ -17,7 +17,10 @@ constexpr int SectorSize = 512;
 // The highest sector number the program's signed 32-bit numbers can hold.
 constexpr int32_t HighestReachableSector = 2147483647;
 
-enum class OpenResult { Opened, ReadOnly, NotFound, InvalidDrive };
+// ReadOnly: it can be read but not written (and /R was not given);
+// AccessDenied: it may not even be read; NotFileOrDisk: the name exists but
+// is a directory, a character device, a FIFO...
+enum class OpenResult { Opened, ReadOnly, AccessDenied, NotFound, NotFileOrDisk, InvalidDrive };
 
 struct SectorSourceState {
   int32_t CurrentSector = 0;

@@ -11,4 +11,8 @@ namespace ui {
 // control character) shows as '?'. One cell per character.
 std::string ScreenName(const std::string& name);
 
+// The same, in the case the name has: where a name the user typed is shown
+// back, or where upper-casing would make two names look alike.
+std::string ScreenNameAsIs(const std::string& name);
+
 }  // namespace ui

@@ -3,6 +3,8 @@
 // messages, and F5 for another target.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "app/app_state.h"
@@ -344,6 +346,58 @@ TEST_F(StartScreen, AReadOnlyFileOnTheCommandLineIsReportedThenAskedFor) {
       .Check([] { EXPECT_TRUE(Shows(2, "FREE.BIN")); })
       .Keys("Esc y");
   EXPECT_EQ(Run({"locked.bin"}).exitCode, 0);
+}
+
+// A name that exists but is no file nor disk is not "not found"; a file the
+// user may not read at all is denied, with /R too: "Read-Only" is only for a
+// file that reads but does not write.
+TEST_F(StartScreen, WhatCannotBeOpenedIsToldForWhatItIs) {
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_directory(dir / "folder");
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    bool unprivileged;
+    std::string message;
+  } cases[] = {
+      {"folder", {}, false, "Not a file or a disk:  try again!"},
+      {"/dev/null", {}, false, "Not a file or a disk:  try again!"},
+      {"/dev/zero", {"/R"}, false, "Not a file or a disk:  try again!"},
+      {"pipe", {}, false, "Not a file or a disk:  try again!"},
+      {"secret.bin", {}, true, "Access denied:  try again!"},
+      {"secret.bin", {"/R"}, true, "Access denied:  try again!"},
+      {"readable.bin", {}, true, "That is a Read-Only file!"},
+  };
+  std::string secret = PatternFile("secret.bin", 512);
+  fs::permissions(secret, fs::perms::none);
+  std::string readable = PatternFile("readable.bin", 512);
+  fs::permissions(readable, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The user nobody reaches the files, and may read neither the secret
+  // (root's, or the user's own without read permission) nor write the other.
+  fs::permissions(dir.path(), fs::perms(0755));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name, message = c.message;
+    const std::vector<std::string> args = c.args;
+    testing_support::RunInChild(
+        [&] {
+          platform::HeadlessHost runHost;
+          runHost.Type(name)
+              .Key("Enter")
+              .Pause(5)
+              .Check([&] {
+                EXPECT_TRUE(Shows(12, message)) << HeadlessHost::Line(12);
+                EXPECT_FALSE(sectors::TargetOpen());
+              })
+              .Pause(MessageTime)
+              .Check([&] { EXPECT_EQ(Field(), Padded(name)) << "the name kept for correction"; })
+              .Key("Esc");
+          auto run = testing_support::RunProgram(runHost, args);
+          EXPECT_EQ(run.exitCode, 0);
+          EXPECT_TRUE(runHost.ScriptDone());
+        },
+        c.unprivileged);
+  }
 }
 
 // The field keeps the name in the case it was typed: upper-cased after the

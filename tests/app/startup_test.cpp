@@ -30,6 +30,19 @@ TEST_F(Startup, MissingFileEndsWithAConsoleLineAndExitCodeOne) {
   EXPECT_EQ(host.Presents(), 0);
 }
 
+// It exists, so it is not "not found": it is said what it is not.
+TEST_F(Startup, ANameOfNoFileNorDiskEndsWithItsOwnConsoleLine) {
+  for (const std::string& name : {dir.path(), std::string("/dev/null"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    testing_support::ResetProgramState();
+    platform::HeadlessHost runHost;
+    auto run = testing_support::RunProgram(runHost, {name});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.consoleLines, (std::vector<std::string>{"Dexlon Error:  Not a file or a disk."}));
+    EXPECT_EQ(runHost.Presents(), 0);
+  }
+}
+
 TEST_F(Startup, TwoParametersAlwaysNameATarget) {
   // "/B" first and a name second names a target "/B", which is not found.
   std::string file = PatternFile("real.bin", 512);

@@ -182,10 +182,8 @@ TEST_F(CustomizeFiles, ProgramPathIsTheNameWhenDexlonIsUnset) {
 
 TEST_F(CustomizeFiles, AnAutomaticNameThatFailsIsToldOnceThenTheUserIsAsked) {
   setenv("DEXLON", (dir / "missing").c_str(), 1);
-  // The name as the screen shows names: upper-cased.
-  std::string shownName = dir / "missing";
-  for (char& c : shownName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string expected = " Cannot find or open " + shownName + " - try again! ";
+  // The name as given: upper-cased, a Linux name would name another one.
+  const std::string expected = " Cannot find or open " + dir / "missing" + " - try again! ";
   const int length = static_cast<int>(expected.size());
   host.Pause(5)
       .Check([=] {
@@ -216,6 +214,50 @@ TEST_F(CustomizeFiles, AnAutomaticNameThatFailsIsToldOnceThenTheUserIsAsked) {
   EXPECT_EQ(ui::OpenWindowCount(), 0);
 }
 
+// DEXLON names a text file: it is told as no copy of the program, by the
+// name as given. A key ends the whole message and is not typed into the
+// field; a shorter message after a longer one shows no tail of it.
+TEST_F(CustomizeFiles, AFileThatIsNoCopyIsToldByItsNameAndAKeyEndsTheMessage) {
+  std::string letter = dir / "Letter.txt";
+  testing_support::WriteBytes(letter, std::vector<uint8_t>(300, 'a'));
+  setenv("DEXLON", letter.c_str(), 1);
+  const std::string told = " Not a copy of Dexlon: " + letter + " - try again! ";
+  const std::string longName = std::string(40, 'x');
+  const std::string shortTold = " Cannot find or open nope - try again! ";
+  host.Pause(5)
+      .Check([&] { EXPECT_EQ(Cells(7, 5, static_cast<int>(told.size())), told); })
+      .Key("z")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(Cells(7, 5, 70), std::string(70, ' ')) << "one key ends the message";
+        EXPECT_TRUE(PromptShown());
+        EXPECT_EQ(Field(), "DEXLON70.EXE          ") << "the key was not typed into the field";
+      })
+      .Key("C-e")
+      .Type(longName)
+      .Key("Enter")
+      .Pause(500)
+      .Key("Enter")  // during the second half of the message
+      .Pause(2000)
+      .Check([&] {
+        EXPECT_EQ(Cells(7, 5, 70), std::string(70, ' '));
+        EXPECT_EQ(Field().substr(0, 21), longName.substr(longName.size() - 21));
+      })
+      .Key("C-e")
+      .Type("nope")
+      .Key("Enter")
+      .Pause(5)
+      .Check([&] {
+        EXPECT_EQ(Cells(7, 5, 70), shortTold + std::string(70 - shortTold.size(), ' '))
+            << "no tail of the longer message";
+      })
+      .Pause(MessageTime)
+      .Key("Esc");
+  auto run = Run({"/I"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(testing_support::ReadBytes(letter), std::vector<uint8_t>(300, 'a'));
+}
+
 TEST_F(CustomizeFiles, LongNamesScrollInTheFieldAndAreNeverCut) {
   // A directory name long enough that the path passes the field and the row.
   std::string deep = dir / std::string(120, 'd');
@@ -236,7 +278,7 @@ TEST_F(CustomizeFiles, LongNamesScrollInTheFieldAndAreNeverCut) {
       .Key("Enter")
       .Pause(5)
       .Check([=] {
-        // Shown cut to the row, upper-cased; the name itself is whole.
+        // Shown cut to the row, as given; the name itself is whole.
         EXPECT_EQ(config::ExecutableName, longCopy.substr(0, longCopy.size() - 1) + "X");
         EXPECT_EQ(Cells(7, 5, 21), " Cannot find or open ");
         EXPECT_EQ(HeadlessHost::Char(7, 75), ' ');
@@ -277,14 +319,23 @@ TEST_F(CustomizeFiles, FilesThatAreNotACopyAreRefused) {
   fs::copy_file(copy, readOnly);
   fs::permissions(readOnly, fs::perms(0555));
 
-  for (const std::string& name : {plain, directory, fifo, foreign, marked, readOnly}) {
+  // What is there but holds no record is not a copy; what the user may not
+  // replace (or that is no plain file) is denied.
+  const std::string notACopy = " Not a copy of Dexlon: ", denied = " Access denied: ";
+  struct Case {
+    std::string name, told;
+  } cases[] = {{plain, notACopy},   {directory, denied}, {fifo, denied},
+               {foreign, notACopy}, {marked, notACopy},  {readOnly, denied}};
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
     SCOPED_TRACE(name);
     std::vector<uint8_t> before =
         fs::is_regular_file(name) ? testing_support::ReadBytes(name) : std::vector<uint8_t>{};
     setenv("DEXLON", name.c_str(), 1);
     platform::HeadlessHost runHost;
+    const std::string expected = c.told + name + " - try again! ";
     runHost.Pause(5)
-        .Check([] { EXPECT_EQ(Cells(7, 5, 21), " Cannot find or open "); })
+        .Check([&] { EXPECT_EQ(Cells(7, 5, static_cast<int>(expected.size())), expected); })
         .Pause(MessageTime)
         .Check([] { EXPECT_TRUE(PromptShown()); })
         .Key("Esc");
@@ -342,7 +393,7 @@ TEST_F(CustomizeFiles, ADirectoryTheUserMayNotWriteIsRefused) {
             runHost.Pause(5).Check([] { EXPECT_TRUE(SettingsShown()); }).Keys("Esc q");
           } else {
             runHost.Pause(5)
-                .Check([] { EXPECT_EQ(Cells(7, 5, 21), " Cannot find or open "); })
+                .Check([] { EXPECT_EQ(Cells(7, 5, 16), " Access denied: "); })
                 .Pause(MessageTime)
                 .Key("Esc");
           }

@@ -1,4 +1,4 @@
-// F10: the 31 lines of the command help, the window and its prompt and
+// F10: the lines of the command help, the window and its prompt and
 // scroll bar, the keys that scroll it and the ones it ignores, the mouse
 // zones, and the colours of the moment.
 #include <gtest/gtest.h>
@@ -45,6 +45,7 @@ const std::vector<std::string> Expected = {
     "      F7: Toggle non-ASCII character display on/off",
     "Shift-F7: Toggle numeric values between Hex & ASCII",
     "  Alt-F7: Toggle International Character Set display",
+    "Shift-F3: Show the VALUES of the bytes (numbers, dates, GUID)",
     "------------------ Miscellaneous Functions -------------------",
     "  Ctrl-P: Print individual sector or entire file/disk",
     "  Ctrl-R: Record Highlight toggle",
@@ -56,6 +57,9 @@ const std::vector<std::string> Expected = {
     "------------------------ Exit Keys ---------------------------",
     "      F9: QUIT Dexlon (also Esc, Ctrl-Break, Ctrl-C)",
 };
+
+// The window shows 18 lines: the last top line leaves the list's end in view.
+const int LastTop = static_cast<int>(Expected.size()) - 18;
 
 // A help line's visible text, rules as "-".
 std::string Visible(const std::string& line) {
@@ -95,7 +99,7 @@ int TopShown() {
   return -1;
 }
 
-TEST(CommandHelpLines, AreTheThirtyOneLinesWithTheirColours) {
+TEST(CommandHelpLines, AreTheListedLinesWithTheirColours) {
   config::ResetConfig();
   config::ApplyColourScheme(true);
   const std::vector<std::string> lines = dialogs::CommandHelpLines();
@@ -159,29 +163,29 @@ TEST_F(CommandHelp, WindowPromptAndScrollBar) {
 TEST_F(CommandHelp, KeysScrollWithinTheLimitsAndOnlyEscCloses) {
   std::string target = PatternFile("target.bin", 2048);
   host.Key("F10").Key("Up").Pause(5).Check([] { ExpectLinesFrom(1); });
-  for (int i = 0; i < 13; ++i) host.Key("Down");
+  for (int i = 0; i < LastTop; ++i) host.Key("Down");
   host.Pause(5)
       .Check([] {
-        ExpectLinesFrom(14);
+        ExpectLinesFrom(LastTop + 1);
         EXPECT_EQ(ThumbRow(), 21);
       })
       .Key("Down")
       .Pause(5)
-      .Check([] { ExpectLinesFrom(14); })
+      .Check([] { ExpectLinesFrom(LastTop + 1); })
       .Key("Home")
       .Pause(5)
       .Check([] { ExpectLinesFrom(1); })
       .Key("End")
       .Pause(5)
-      .Check([] { ExpectLinesFrom(14); })
+      .Check([] { ExpectLinesFrom(LastTop + 1); })
       .Keys("Up Up")
       .Pause(5)
-      .Check([] { ExpectLinesFrom(12); })
+      .Check([] { ExpectLinesFrom(LastTop - 1); })
       .Keys("PgUp PgDn Left Right Enter Space F1 F10 q Break")
       .Pause(5)
       .Check([] {
         EXPECT_TRUE(HelpShown());
-        ExpectLinesFrom(12);
+        ExpectLinesFrom(LastTop - 1);
       })
       .Key("Esc")
       .Pause(5)
@@ -204,13 +208,13 @@ TEST_F(CommandHelp, MouseZones) {
       .Check([] { EXPECT_GE(TopShown(), 2) << "scrolled more than once while held"; })
       .Click(21, 10)  // the bottom of the track: End
       .Pause(5)
-      .Check([] { EXPECT_EQ(TopShown(), 13); })
+      .Check([] { EXPECT_EQ(TopShown(), LastTop); })
       .Click(23, 45)  // the prompt's up arrow
       .Pause(RepeatTime)
-      .Check([] { EXPECT_EQ(TopShown(), 12); })
+      .Check([] { EXPECT_EQ(TopShown(), LastTop - 1); })
       .Click(23, 43)  // the prompt's down arrow
       .Pause(RepeatTime)
-      .Check([] { EXPECT_EQ(TopShown(), 13); })
+      .Check([] { EXPECT_EQ(TopShown(), LastTop); })
       .Click(6, 10)  // the top of the track: Home
       .Pause(5)
       .Check([] { EXPECT_EQ(TopShown(), 0); })

@@ -207,8 +207,8 @@ TEST(DosFiles, OpenTargetRefusesWhatIsNoFileWithoutHanging) {
     std::string name;
     uint16_t code;
   } cases[] = {
-      {dir / "pipe", dos::FileNotFound},    {dir / "folder", dos::FileNotFound},
-      {"/dev/null", dos::FileNotFound},     {dir / "missing", dos::FileNotFound},
+      {dir / "pipe", dos::InvalidFormat},   {dir / "folder", dos::InvalidFormat},
+      {"/dev/null", dos::InvalidFormat},    {dir / "missing", dos::FileNotFound},
       {dir / "no/such", dos::PathNotFound}, {dir / "locked.bin", dos::AccessDenied},
   };
   for (const Case& c : cases) {

@@ -98,11 +98,12 @@ TEST_F(SectorSource, NamesThatOpenNoFile) {
     std::string name;
     OpenResult result;
   } cases[] = {
-      {readOnly, OpenResult::ReadOnly},    {dir / "missing", OpenResult::NotFound},
-      {dir.path(), OpenResult::NotFound},   // a directory is never read
-      {fifo, OpenResult::NotFound},         // nor a FIFO: it could hang
-      {"/dev/null", OpenResult::NotFound},  // nor a character device
-      {"AB:", OpenResult::NotFound},        // two letters and a colon: a file name
+      {readOnly, OpenResult::ReadOnly},
+      {dir / "missing", OpenResult::NotFound},
+      {dir.path(), OpenResult::NotFileOrDisk},   // a directory is never read
+      {fifo, OpenResult::NotFileOrDisk},         // nor a FIFO: it could hang
+      {"/dev/null", OpenResult::NotFileOrDisk},  // nor a character device
+      {"AB:", OpenResult::NotFound},             // two letters and a colon: a file name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,6 +24,7 @@
 #include "ui/screen.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/value_panel.h"
 
 namespace testing_support {
 
@@ -62,6 +63,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  view::ResetValuePanel();
   edit::ResetWriteSector();
   edit::ResetEditMode();
   journal::ResetJournal();

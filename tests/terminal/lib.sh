@@ -20,6 +20,17 @@ fail() {
   exit 1
 }
 
+# new_session [tmux new-session options...] COMMAND: the pane starts in the
+# test's own work directory, whatever directory the test was started from,
+# so whatever the program makes there goes away with it.
+new_session() {
+  tm new-session -d -s main -c "$WORK" "$@"
+  local pid path
+  pid=$(tm display-message -p -t main '#{pane_pid}')
+  path=$(readlink "/proc/$pid/cwd")
+  [ "$path" = "$(realpath "$WORK")" ] || fail "the pane started in '$path', not in $WORK"
+}
+
 # start_shell TERM [columns rows] [extra environment...]: a shell without
 # any user configuration, with a prompt the tests can find.
 # The sanitizers' settings of the test run reach the program too.
@@ -27,7 +38,7 @@ start_shell() {
   local term=$1 cols=${2:-80} rows=${3:-25}
   shift 3 2>/dev/null || shift $#
   local sanitizers="${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}"
-  tm new-session -d -s main -x "$cols" -y "$rows" \
+  new_session -x "$cols" -y "$rows" \
     "env -i HOME=$WORK HISTFILE= PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $sanitizers $* PS1='$ ' bash --norc --noprofile"
   tm set-option -t main -g status off
   wait_for '$' || fail "no shell prompt"

@@ -22,16 +22,16 @@ cp "$DEXLON" "$WORK/dexlon-copy"
 mkdir "$WORK/journal"
 
 sanitizers="${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}"
-# In the work directory: recovery files the keys name are made there.
+# The pane starts in the work directory: recovery files the keys name are
+# made there.
 cat >"$WORK/run.sh" <<SCRIPT
-cd "$WORK"
 stty -g >"$WORK/before"
 "$DEXLON" A:
 echo "\$?" >"$WORK/status"
 stty -g >"$WORK/after"
 exec sleep 600
 SCRIPT
-tm new-session -d -s main -x 80 -y 25 \
+new_session -x 80 -y 25 \
   "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $sanitizers DEXLON_DRIVE_A=$WORK/floppy.img DEXLON=$WORK/dexlon-copy DEXLON_JOURNAL=$WORK/journal DEXLON_PRINTER=/dev/null sh $WORK/run.sh"
 tm set-option -t main -g status off
 wait_for "Sector:        0 of     2879" || fail "the image did not open"
@@ -43,6 +43,17 @@ keys=(F1 F2 F3 F4 F6 F7 F8 F9 F10 F11 F12 S-F1 S-F2 S-F4 S-F7 S-F8 C-F1 M-F7 M-F
   Up Down Left Right Home End PgUp PgDn IC DC BTab Tab Enter Escape BSpace Space
   C-Left C-Right C-Home C-End M-a M-x C-a C-c C-e C-p C-r C-y C-\\ C-@
   a b c d e f n N o O q Q s 0 1 2 3 4 5 7 8 9 A B C D E F '*' '.' '/' '$' '-')
+# junk_escapes N: N bytes of any value as printf escapes, the next ones of
+# $RANDOM's sequence (drawn here, not in a subshell, which would draw from
+# a sequence of its own).
+junk_escapes() {
+  JUNK=""
+  local byte
+  for ((b = 0; b < $1; b++)); do
+    printf -v byte '\\x%02x' $((RANDOM % 256))
+    JUNK+=$byte
+  done
+}
 pastes=0 clicks=0 resizes=0
 for ((step = 0; step < steps; step++)); do
   r=$((RANDOM % 100))
@@ -50,7 +61,9 @@ for ((step = 0; step < steps; step++)); do
     tm send-keys -t main "${keys[RANDOM % ${#keys[@]}]}"
   elif ((r < 88)); then
     # Junk without Y, y or Ctrl-Z, straight into the pane as a paste.
-    head -c $((1 + RANDOM % 40)) /dev/urandom | tr -d 'yY\032' >"$WORK/junk"
+    # Drawn from the seed, so that the seed replays the run.
+    junk_escapes $((1 + RANDOM % 40))
+    printf '%b' "$JUNK" | tr -d 'yY\032' >"$WORK/junk"
     tm load-buffer -b junk "$WORK/junk" && tm paste-buffer -b junk -t main -d
     pastes=$((pastes + 1))
   elif ((r < 96)); then
