@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/command_table.h"
+#include "dialogs/byte_click.h"
 #include "search/highlight.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -15,7 +16,10 @@ void CommandLoop() {
     // A command that leaves the sector, or searches or seeks, first takes a
     // shown match away.
     search::ClearMatchBeforeCommand(key);
-    if (Command command = FindCommand(key)) command();
+    if (key < 0)
+      dialogs::MarkClickedByte();  // a click that no label or arrow took
+    else if (Command command = FindCommand(key))
+      command();
   }
 }
 

@@ -10,40 +10,19 @@
 # the editor is faster). Then it scans a sparse 100 GiB file for a while and
 # shows the resident memory (VmHWM, the peak) before a key stops the scan.
 # A figure, not a test: nothing here fails on a time.
-#   benchmarks/search_speed.sh [build/dexlon] [rounds]
+#   benchmarks/search_speed.sh [build-release/dexlon] [rounds]
 set -euo pipefail
-bin=$(realpath "${1:-build/dexlon}")
-rounds=${2:-3}
 server=dexlon-search$$
-run=0
+source "$(dirname "$0")/lib.sh"
+bin=$(bench_binary "${1:-}")
+rounds=${2:-3}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/dexlon-bench-XXXXXX")
-trap 'tmux -L "$server$run" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
-# Each editor has a server of its own: a session started on a server that
-# is still going away would find it gone.
-tm() { tmux -L "$server$run" -f /dev/null "$@"; }
+trap 'stop_editor; rm -rf "$dir"' EXIT
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", b - a }'; }
-
-# Until the pane shows TEXT, looking every 2 ms (for at most 60 s).
-wait_for() {
-  local deadline=$(($(date +%s) + 60))
-  until tm capture-pane -p -t main | grep -qF -- "$1"; do
-    if [ "$(date +%s)" -ge "$deadline" ]; then
-      echo "no '$1' on the screen:" >&2
-      tm capture-pane -p -t main >&2
-      exit 1
-    fi
-    sleep 0.002
-  done
-}
-
-start_editor() {
+# The editor on a target, with END the status row at its last sector.
+start_search() {
   END=$(at_last_sector "$1")
-  tm kill-server 2>/dev/null || true
-  run=$((run + 1))
-  tm new-session -d -s main -x 80 -y 25 "TERM=tmux-256color exec '$bin' '$1'"
-  wait_for "F10:Help"
+  start_editor "$1"
 }
 
 # The scan has ended when the status row names the last sector as the
@@ -106,8 +85,6 @@ grep_time() {
   elapsed "$t0" "$t1"
 }
 
-min() { printf '%s\n' "$@" | sort -g | head -1; }
-
 echo "making 1 GiB of random bytes and 1 GiB of zeros in $dir"
 head -c 1G /dev/urandom >"$dir/random.bin"
 head -c 1G /dev/zero >"$dir/zeros.bin"
@@ -118,36 +95,29 @@ text='Qx7#kZ2v'
 cat "$dir/random.bin" "$dir/zeros.bin" >/dev/null
 
 exact_grep=() exact_editor=() icase_grep=() icase_editor=() zero_grep=() zero_editor=()
-start_editor "$dir/random.bin"
+start_search "$dir/random.bin"
 for ((r = 1; r <= rounds; r++)); do
   exact_grep+=("$(grep_time -F "$text" "$dir/random.bin")")
   exact_editor+=("$(editor_text "$text" n)")
   icase_grep+=("$(grep_time -F -i "$text" "$dir/random.bin")")
   icase_editor+=("$(editor_text "$text" y)")
 done
-start_editor "$dir/zeros.bin"
+start_search "$dir/zeros.bin"
 for ((r = 1; r <= rounds; r++)); do
   zero_grep+=("$(grep_time -F -f "$dir/zeros.pattern" "$dir/zeros.bin")")
   zero_editor+=("$(editor_hex "00 00 00 00 00 00 00 01")")
 done
 
-report() {
-  local name=$1 g e
-  g=$(min $2)
-  e=$(min $3)
-  awk -v n="$name" -v g="$g" -v e="$e" \
-    'BEGIN { printf "%-34s grep %6.3f s   editor %6.3f s   ratio %5.2f\n", n, g, e, e / g }'
-}
 echo "best of $rounds, 1 GiB from the page cache:"
-report "absent 8-byte text, exact" "${exact_grep[*]}" "${exact_editor[*]}"
-report "absent 8-byte text, ignoring case" "${icase_grep[*]}" "${icase_editor[*]}"
-report "zeros, 00 00 00 00 00 00 00 01" "${zero_grep[*]}" "${zero_editor[*]}"
+report "absent 8-byte text, exact" grep "${exact_grep[*]}" "${exact_editor[*]}"
+report "absent 8-byte text, ignoring case" grep "${icase_grep[*]}" "${icase_editor[*]}"
+report "zeros, 00 00 00 00 00 00 00 01" grep "${zero_grep[*]}" "${zero_editor[*]}"
 
 # Memory while a sparse 100 GiB file is scanned: the run buffer is the only
 # thing the scan adds, whatever the size.
 rm -f "$dir/random.bin" "$dir/zeros.bin"
 truncate -s 100G "$dir/sparse.img"
-start_editor "$dir/sparse.img"
+start_search "$dir/sparse.img"
 pid=$(tm list-panes -t main -F '#{pane_pid}')
 before=$(awk '$1 == "VmRSS:" { print $2 " " $3 }' "/proc/$pid/status")
 tm send-keys -t main F8

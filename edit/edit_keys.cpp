@@ -6,6 +6,7 @@
 #include "edit/edit_mode.h"
 #include "sectors/sector_source.h"
 #include "ui/key_codes.h"
+#include "ui/mouse.h"
 #include "view/number_text.h"
 #include "view/sector_view.h"
 
@@ -93,6 +94,18 @@ void MoveRight() {
 bool TypeKey(ui::KeyCode key) {
   if (key < 0 || key > 255) return false;
   return HexEntry ? TypeHexDigit(key) : TypeCharacter(key);
+}
+
+bool MoveCursorToPointer(int coveredTop, int coveredBottom) {
+  const int row = ui::MouseOffset / 160 + 1, col = ui::MouseOffset % 160 / 2 + 1;
+  if (row >= coveredTop && row <= coveredBottom) return false;
+  bool inHex = false;
+  const int offset = view::DumpOffsetAt(row, col, inHex);
+  if (offset < 0 || offset >= sectors::ValidBytes) return false;
+  EditCursor = static_cast<int16_t>(offset + 1);
+  HexEntry = inHex;
+  LowNibble = false;
+  return true;
 }
 
 bool MoveCursor(ui::KeyCode key) {

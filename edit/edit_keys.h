@@ -15,4 +15,10 @@ bool TypeKey(ui::KeyCode key);
 // Home, End, Up, Down, Left and Right; false for any other key.
 bool MoveCursor(ui::KeyCode key);
 
+// A click on a byte of the sector: the cursor goes there, typing hex digits
+// after a click on its hex pair and characters after one on its character.
+// False for a click beside the sector's bytes, or on rows `coveredTop` to
+// `coveredBottom` (a panel over the dump; 0 for none).
+bool MoveCursorToPointer(int coveredTop, int coveredBottom);
+
 }  // namespace edit

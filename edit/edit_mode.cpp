@@ -67,6 +67,13 @@ void CancelEdit(const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
 void RunEditCommand(ui::KeyCode key, const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
                     uint16_t validAtStart) {
   if (MoveCursor(key)) return;
+  if (key < 0) {
+    if (view::ValuePanel.Shown)
+      MoveCursorToPointer(view::ValuePanel.Top, view::ValuePanel.Top + view::ValuePanelRows - 1);
+    else
+      MoveCursorToPointer(0, -1);
+    return;
+  }
   switch (key) {
     case ui::KeyEsc:
     case KeyF3:

@@ -135,7 +135,7 @@ void HeadlessHost::Present() {
   if (onPresent_) onPresent_();
 }
 
-void HeadlessHost::PresentIfDue() {
+bool HeadlessHost::PresentIfDue() {
   // The work takes its time, and a pause of the script passes with it: the
   // events after the pause come due while the program works, as keys typed
   // during long work do.
@@ -150,7 +150,9 @@ void HeadlessHost::PresentIfDue() {
     passed -= pause.pause;
     script_.pop_front();
   }
-  if (clockMs_ - lastPresentMs_ >= PresentIntervalMs) Present();
+  if (clockMs_ - lastPresentMs_ < PresentIntervalMs) return false;
+  Present();
+  return true;
 }
 
 void HeadlessHost::Advance(uint64_t milliseconds) {

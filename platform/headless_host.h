@@ -75,7 +75,7 @@ class HeadlessHost : public Host {
   void Present() override;
   bool WaitForInput(int timeoutMs) override;
   void PollInput() override;
-  void PresentIfDue() override;
+  bool PresentIfDue() override;
   uint32_t MillisecondsSinceMidnight() override;
   void Tone(unsigned frequency, unsigned milliseconds) override;
   bool MouseAvailable() override { return mouseAvailable_; }

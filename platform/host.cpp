@@ -22,8 +22,8 @@ void SetHost(Host* host) {
   current = host;
 }
 
-void PresentIfDue() {
-  CurrentHost().PresentIfDue();
+bool PresentIfDue() {
+  return CurrentHost().PresentIfDue();
 }
 
 }  // namespace platform

@@ -31,8 +31,8 @@ class Host {
   virtual void PollInput() = 0;
 
   // Presents the screen when PresentIntervalMs have passed since the last
-  // time; otherwise costs one look at the clock.
-  virtual void PresentIfDue() = 0;
+  // time; otherwise costs one look at the clock. True when it presented.
+  virtual bool PresentIfDue() = 0;
 
   // The time of day, in milliseconds since midnight.
   virtual uint32_t MillisecondsSinceMidnight() = 0;

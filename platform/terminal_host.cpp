@@ -226,11 +226,13 @@ bool TerminalHost::WaitForInput(int timeoutMs) {
   return impl_->Pump(timeoutMs, false);
 }
 
-void TerminalHost::PresentIfDue() {
+bool TerminalHost::PresentIfDue() {
   Impl& s = *impl_;
-  if (s.phase != Impl::Phase::Active ||
-      SteadyClock::now() - s.lastPresent >= std::chrono::milliseconds(PresentIntervalMs))
-    s.Present();
+  if (s.phase == Impl::Phase::Active &&
+      SteadyClock::now() - s.lastPresent < std::chrono::milliseconds(PresentIntervalMs))
+    return false;
+  s.Present();
+  return true;
 }
 
 void TerminalHost::PollInput() {

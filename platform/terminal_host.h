@@ -31,7 +31,7 @@ class TerminalHost : public Host {
   void Present() override;
   bool WaitForInput(int timeoutMs) override;
   void PollInput() override;
-  void PresentIfDue() override;
+  bool PresentIfDue() override;
   uint32_t MillisecondsSinceMidnight() override;
   void Tone(unsigned frequency, unsigned milliseconds) override;
   bool MouseAvailable() override;

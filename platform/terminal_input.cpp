@@ -85,6 +85,12 @@ bool TerminalHost::Impl::HandleMouse() {
     ReportMouse(0, MouseDriver.y / 8, MouseDriver.x / 8);
     return true;
   }
+  // The wheel is no button of the PC mouse: a notch up or down is the Up or
+  // Down key, which moves a sector in read mode and scrolls lists and help.
+  if (const std::optional<KeyPress> notch = WheelKey(event.bstate)) {
+    DeliverOrHoldKey(heldKeys, *notch);
+    return true;
+  }
   MouseUpdates u = TranslateMouseEvent(before, event.bstate, event.y, event.x, top, left);
   if (!u.first.report) return false;
   ReportMouse(u.first.buttons, u.first.row0, u.first.col0);

@@ -57,4 +57,13 @@ MouseUpdates TranslateMouseEvent(uint16_t buttonsBefore, unsigned long bstate, i
   return u;
 }
 
+std::optional<KeyPress> WheelKey(unsigned long bstate) {
+  constexpr uint8_t UpScan = 0x48, DownScan = 0x50;
+  if (bstate & BUTTON4_PRESSED) return KeyPress{UpScan, 0};
+#ifdef BUTTON5_PRESSED
+  if (bstate & BUTTON5_PRESSED) return KeyPress{DownScan, 0};
+#endif
+  return std::nullopt;
+}
+
 }  // namespace platform

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/keyboard.h"
 
 namespace platform {
 
@@ -24,5 +27,10 @@ struct MouseUpdates {
 };
 MouseUpdates TranslateMouseEvent(uint16_t buttonsBefore, unsigned long bstate, int y, int x,
                                  int top, int left);
+
+// A wheel notch in ncurses' event bits (buttons 4 and 5) as the key it
+// stands for: Up for a notch away from the user, Down towards; nothing for
+// any other report.
+std::optional<KeyPress> WheelKey(unsigned long bstate);
 
 }  // namespace platform

@@ -21,12 +21,8 @@ using config::RoleAttr;
 using config::RoleEscape;
 
 constexpr char FormFeed[] = "\x0C";
-
-bool PrintText(const char* text) {
-  return platform::PrinterWrite(text,
-                                static_cast<uint32_t>(std::char_traits<char>::length(text))) ==
-         platform::dos::Ok;
-}
+constexpr char BlankLines[] = " \r\n \r\n \r\n";
+constexpr char PageEnd[] = "\x0C\r\n";
 
 // Whole KeyCodes: F9 (323) has a "C" in its low byte and is no C.
 bool IsAnswer(ui::KeyCode key) {
@@ -34,8 +30,9 @@ bool IsAnswer(ui::KeyCode key) {
 }
 
 // Every sector from the first to the last, two to a page: 22 lines, three
-// blank ones, 22 lines, three blank ones, a form feed. The loop ends after
-// the first sector during which a write failed, or after the sector being
+// blank ones, 22 lines, three blank ones, a form feed. Each sector, its
+// blank lines and its page end go to the printer in one write. The loop
+// ends after the first sector whose write failed, or after the sector being
 // printed when a key is pressed (a whole disk is hours of printing); the
 // error box comes before the sector shown at the start is read and shown
 // again.
@@ -46,13 +43,16 @@ void PrintWholeTarget() {
   // 64-bit, so a target that ends at the highest sector number still ends.
   int64_t s = 0;
   bool stopped = false;
+  std::string text;
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = static_cast<int32_t>(s);
     view::ReadCurrentSector();
-    ok = PrintSector();
-    for (int blank = 0; blank < 3; ++blank) ok = PrintLine(" ") && ok;
-    if (s % 2 == 1) ok = PrintText(FormFeed) && PrintLine("") && ok;
+    text.clear();
+    AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
+    text += BlankLines;
+    if (s % 2 == 1) text += PageEnd;
+    ok = PrintText(text);
     platform::PresentIfDue();  // the progress box counts on screen
     stopped = ui::TakeStopKey();
     ++s;

@@ -3,7 +3,6 @@
 #include "platform/dos_errors.h"
 #include "platform/printer.h"
 #include "sectors/sector_source.h"
-#include "view/number_text.h"
 #include "view/status_line.h"
 
 namespace print {
@@ -11,6 +10,7 @@ namespace {
 
 constexpr int BytesPerLine = 24;
 constexpr int LabelDigits = 5;
+constexpr char LineEnd[] = "\r\n";
 
 // Letters and the printable characters that every printer prints the same;
 // the brackets, braces and the like (5Bh-60h, 7Bh-7Eh) are national
@@ -21,55 +21,78 @@ char PrintedChar(uint8_t byte) {
 }
 
 // The label at the right of line k (1-22).
-std::string Label(int k, const std::string& digits) {
+const char* Label(int k, const std::string& digits, char (&digit)[4]) {
   static const char* const word = "Sector";
   if (k == 1 || k == PrintedLinesPerSector) return " -";
-  if (k >= 6 && k <= 11) return std::string("  ") + word[k - 6];
   if (k == 12) return "";
+  digit[0] = digit[1] = ' ';
+  digit[3] = '\0';
+  if (k >= 6 && k <= 11) {
+    digit[2] = word[k - 6];
+    return digit;
+  }
   if (k >= 13 && k <= 17) {
-    size_t digit = static_cast<size_t>(k - 13);
-    if (digit < digits.size() && digit < LabelDigits) return std::string("  ") + digits[digit];
+    const size_t at = static_cast<size_t>(k - 13);
+    if (at < digits.size() && at < LabelDigits) {
+      digit[2] = digits[at];
+      return digit;
+    }
   }
   return "  |";
 }
 
+// Line k (1-22) without its line end.
+void AppendLine(std::string& out, const uint8_t* bytes, uint16_t validBytes, int k,
+                const std::string& digits) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  char hex[2 * BytesPerLine], chars[BytesPerLine];
+  for (int i = 0; i < BytesPerLine; ++i) {
+    const int offset = (k - 1) * BytesPerLine + i;
+    if (offset < validBytes && offset < sectors::SectorSize) {
+      const uint8_t byte = bytes[offset];
+      hex[2 * i] = Digits[byte >> 4];
+      hex[2 * i + 1] = Digits[byte & 0x0F];
+      chars[i] = PrintedChar(byte);
+    } else {
+      hex[2 * i] = hex[2 * i + 1] = ' ';
+      chars[i] = ' ';
+    }
+  }
+  char digit[4];
+  out.append(hex, sizeof hex).append(1, ' ').append(chars, sizeof chars);
+  out.append(Label(k, digits, digit));
+}
+
 }  // namespace
+
+void AppendPrintedSector(std::string& out, const uint8_t* bytes, uint16_t validBytes,
+                         int64_t number) {
+  const std::string digits = std::to_string(number);
+  for (int k = 1; k <= PrintedLinesPerSector; ++k) {
+    AppendLine(out, bytes, validBytes, k, digits);
+    out.append(LineEnd);
+  }
+}
 
 std::array<std::string, PrintedLinesPerSector> PrintedSectorLines(const uint8_t* bytes,
                                                                   uint16_t validBytes,
-                                                                  int32_t number) {
+                                                                  int64_t number) {
   const std::string digits = std::to_string(number);
   std::array<std::string, PrintedLinesPerSector> lines;
-  for (int k = 1; k <= PrintedLinesPerSector; ++k) {
-    std::string hex, chars;
-    for (int i = 0; i < BytesPerLine; ++i) {
-      const int offset = (k - 1) * BytesPerLine + i;
-      if (offset < validBytes && offset < sectors::SectorSize) {
-        const uint8_t byte = bytes[offset];
-        hex += view::HexText8(byte);
-        chars += PrintedChar(byte);
-      } else {
-        hex += "  ";
-        chars += ' ';
-      }
-    }
-    lines[static_cast<size_t>(k - 1)] = hex + " " + chars + Label(k, digits);
-  }
+  for (int k = 1; k <= PrintedLinesPerSector; ++k)
+    AppendLine(lines[static_cast<size_t>(k - 1)], bytes, validBytes, k, digits);
   return lines;
 }
 
-bool PrintLine(const std::string& line) {
-  const std::string bytes = line + "\r\n";
-  return platform::PrinterWrite(bytes.data(), static_cast<uint32_t>(bytes.size())) ==
+bool PrintText(const std::string& text) {
+  return platform::PrinterWrite(text.data(), static_cast<uint32_t>(text.size())) ==
          platform::dos::Ok;
 }
 
 bool PrintSector() {
-  bool ok = true;
-  for (const std::string& line :
-       PrintedSectorLines(sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector))
-    ok = PrintLine(line) && ok;
-  return ok;
+  std::string text;
+  AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
+  return PrintText(text);
 }
 
 }  // namespace print

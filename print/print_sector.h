@@ -11,17 +11,24 @@ namespace print {
 
 constexpr int PrintedLinesPerSector = 22;
 
-// The lines without their line ends. Bytes at or past validBytes are
-// blanks; of the number only the first five digits fit.
+// The 22 lines, each closed by CR LF, appended to `out`: what one sector
+// sends to the printer, built in memory so that it goes out in one write.
+// Bytes at or past validBytes are blanks; of the number only the first
+// five digits fit.
+void AppendPrintedSector(std::string& out, const uint8_t* bytes, uint16_t validBytes,
+                         int64_t number);
+
+// The same lines without their line ends.
 std::array<std::string, PrintedLinesPerSector> PrintedSectorLines(const uint8_t* bytes,
                                                                   uint16_t validBytes,
-                                                                  int32_t number);
+                                                                  int64_t number);
 
-// Writes a line and CR LF to the printer; false when the printer refused it.
-bool PrintLine(const std::string& line);
+// Writes the text to the printer in one write; false when the printer
+// refused it.
+bool PrintText(const std::string& text);
 
-// Prints SectorBuffer, labelled with ShownSector. Every line is attempted,
-// also after a failed one; true when all of them were taken.
+// Prints SectorBuffer, labelled with ShownSector, in one write; true when
+// the printer took all of it.
 bool PrintSector();
 
 }  // namespace print

@@ -1,8 +1,8 @@
 #include "recovery/record_file.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
+#include <vector>
 
 #include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
@@ -60,11 +60,11 @@ bool AdvanceRecordCounter() {
 
 namespace {
 
-// WriteRecord without its report.
-bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
-  if (RecoveryFile == platform::NoFile || record < 0) return false;
+// WriteRecords without its reports.
+int32_t WriteRecordsNow(int32_t record, const uint8_t* bytes, int32_t count) {
+  if (RecoveryFile == platform::NoFile || record < 0 || count <= 0) return 0;
   int64_t sizeBefore = 0;
-  if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return false;
+  if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return 0;
   // A record written into a file another program removed or replaced is
   // lost with the descriptor; one cut or written since is not ours to
   // write into blindly.
@@ -72,40 +72,61 @@ bool WriteRecordNow(int32_t record, const uint8_t* bytes) {
        !platform::NameStillNames(Recovery.RecoveryPath, RecoveryFile)) ||
       sizeBefore != Recovery.RecoverySize) {
     Recovery.ChangedByOthers = true;
-    return false;
+    return 0;
   }
   const int64_t offset = RecordOrigin + static_cast<int64_t>(record) * RecordSize;
-  // What the record covers of the file as it is: an appended record starts
-  // at the last whole one, over a partial record's bytes, and an
-  // overwritten one lies inside. A write cut short puts them back.
-  std::array<uint8_t, RecordSize> old{};
-  uint32_t oldCount = 0;
+  const auto length = static_cast<uint32_t>(count) * RecordSize;
+  // What the records cover of the file as it is: an appended record starts
+  // at the last whole one, over a partial record's bytes, and overwritten
+  // ones lie inside. A write cut short puts them back.
+  std::vector<uint8_t> old;
   if (offset < sizeBefore) {
-    const auto covered = static_cast<uint32_t>(std::min<int64_t>(RecordSize, sizeBefore - offset));
-    platform::DosReadAt(RecoveryFile, offset, old.data(), covered, oldCount);
-    if (oldCount != covered) return false;  // they could not be kept: nothing is written
+    const auto covered = static_cast<uint32_t>(std::min<int64_t>(length, sizeBefore - offset));
+    old.resize(covered);
+    uint32_t got = 0;
+    platform::DosReadAt(RecoveryFile, offset, old.data(), covered, got);
+    if (got != covered) return 0;  // they could not be kept: nothing is written
   }
   uint32_t written = 0;
   if (platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok &&
-      platform::DosWrite(RecoveryFile, bytes, RecordSize, written) == platform::dos::Ok &&
-      written == RecordSize) {
-    Recovery.RecoverySize = std::max(sizeBefore, offset + RecordSize);
-    return true;
+      platform::DosWrite(RecoveryFile, bytes, length, written) == platform::dos::Ok &&
+      written == length) {
+    Recovery.RecoverySize = std::max(sizeBefore, offset + length);
+    return count;
   }
-  if (oldCount > 0 && platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok)
-    platform::DosWrite(RecoveryFile, old.data(), oldCount, written);
+  if (platform::DosSeek(RecoveryFile, offset) != platform::dos::Ok) written = 0;
+  // The whole records before the failure stay; the one it cut goes back to
+  // what it covered, and the file to its old end or the end of those records.
+  const int32_t whole = static_cast<int32_t>(written / RecordSize);
+  const uint32_t kept = static_cast<uint32_t>(whole) * RecordSize;
+  uint32_t putBack = 0;
+  if (old.size() > kept && platform::DosSeek(RecoveryFile, offset + kept) == platform::dos::Ok)
+    platform::DosWrite(RecoveryFile, old.data() + kept, static_cast<uint32_t>(old.size() - kept),
+                       putBack);
+  const int64_t end = std::max(sizeBefore, offset + kept);
   int64_t sizeNow = 0;
-  if (platform::DosFileSize(RecoveryFile, sizeNow) == platform::dos::Ok && sizeNow > sizeBefore)
-    platform::DosTruncate(RecoveryFile, sizeBefore);
-  return false;
+  if (platform::DosFileSize(RecoveryFile, sizeNow) == platform::dos::Ok && sizeNow > end)
+    platform::DosTruncate(RecoveryFile, end);
+  platform::DosFileSize(RecoveryFile, Recovery.RecoverySize);
+  return whole;
 }
 
 }  // namespace
 
+int32_t WriteRecords(int32_t record, const uint8_t* bytes, int32_t count) {
+  const int32_t whole = WriteRecordsNow(record, bytes, count);
+  if (Recovery.Observer) {
+    // Each record as it ended: the whole ones written, the first other one
+    // failed, and none reported past it (never attempted).
+    for (int32_t k = 0; k < count && k <= whole; ++k)
+      Recovery.Observer(
+          {RecoveryFile, record + k, bytes + static_cast<size_t>(k) * RecordSize, k < whole});
+  }
+  return whole;
+}
+
 bool WriteRecord(int32_t record, const uint8_t* bytes) {
-  const bool written = WriteRecordNow(record, bytes);
-  if (Recovery.Observer) Recovery.Observer({RecoveryFile, record, bytes, written});
-  return written;
+  return WriteRecords(record, bytes, 1) == 1;
 }
 
 bool FlushRecords() {

@@ -42,6 +42,13 @@ bool AdvanceRecordCounter();
 // the records written before.
 bool WriteRecord(int32_t record, const uint8_t* bytes);
 
+// Writes `count` records (count x 512 bytes) from `record` on in one write
+// and returns how many of them reached the file whole: `count`, or fewer
+// when the write failed. The record that failed is put back as WriteRecord
+// puts back a record cut short, so the file holds exactly the records
+// before it; the records past it are never written.
+int32_t WriteRecords(int32_t record, const uint8_t* bytes, int32_t count);
+
 // Puts what was written on the medium; a failed flush is a failed write.
 bool FlushRecords();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "config/colour_scheme.h"
@@ -10,6 +12,7 @@
 #include "recovery/record_file.h"
 #include "recovery/recovery_state.h"
 #include "recovery/shown_name.h"
+#include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/key_codes.h"
 #include "ui/line_editor.h"
@@ -19,6 +22,7 @@
 #include "view/feedback.h"
 #include "view/main_frame.h"
 #include "view/number_text.h"
+#include "view/status_line.h"
 
 namespace recovery {
 namespace {
@@ -73,28 +77,98 @@ bool AskRange(std::string& firstText, std::string& lastText) {
   }
 }
 
-// Writes sectors first to last as the next records; false at the first
-// write that fails. A sector outside the target is a zero record, the
-// bytes a read there would leave, without a read or its error pause. A key
-// stops the range after the record being written: a typed range can reach
-// two billion sectors, and nothing that long may run without a way out.
-bool WriteSectorRange(int32_t first, int32_t last) {
-  static const std::array<uint8_t, sectors::SectorSize> zeros{};
-  ui::WriteAt(14, 22, RoleAttr(RoleFilename), "Writing save sector #");
-  // 64-bit, so a range that ends at the highest sector number still ends.
-  for (int64_t s = first; s <= last; ++s) {
-    if (!AdvanceRecordCounter()) return false;
-    ui::WriteAt(14, 44, RoleAttr(RoleSectorDialog), std::to_string(RecordCounter));
-    const uint8_t* record = zeros.data();
-    if (s >= 0 && s <= sectors::LastSector) {
-      sectors::CurrentSector = static_cast<int32_t>(s);
-      view::ReadCurrentSector();  // the status row follows the sectors
-      record = sectors::SectorBuffer.data();
+// The range in batches of up to a run of records: the sectors of the target
+// read with one transfer, the records written with one write. Sectors
+// outside the target are zero records, the bytes a read there would leave,
+// without a read or its error pause; a sector the run did not bring whole
+// (unreadable, the short last sector of a file) is read by itself, with its
+// error shown, and ends its batch.
+struct RangeSaver {
+  int64_t next;  // the next sector to save
+  int64_t last;
+  uint8_t* batch;  // RunSectors records; null: one record at a time
+  bool stopped = false;
+
+  int32_t BatchLimit() const { return batch ? sectors::RunSectors : 1; }
+
+  // Fills records from the sectors next, next + 1, ... and returns how
+  // many it filled (at least one).
+  int32_t FillBatch(uint8_t* records, int32_t room) {
+    const int64_t end = std::min<int64_t>(last, next + room - 1);
+    if (next < 0 || next > sectors::LastSector) {
+      // Outside the target up to its start or to the end of the range.
+      const int64_t through = next < 0 ? std::min<int64_t>(end, -1) : end;
+      const auto count = static_cast<int32_t>(through - next + 1);
+      std::memset(records, 0, static_cast<size_t>(count) * sectors::SectorSize);
+      return count;
     }
-    if (!WriteRecord(RecordCounter, record)) return false;
-    platform::PresentIfDue();  // the count and the status row reach the screen
-    if (ui::TakeStopKey()) break;
+    const auto count = static_cast<int32_t>(std::min<int64_t>(end, sectors::LastSector) - next + 1);
+    const int32_t whole =
+        batch ? sectors::ReadSectorRun(records, static_cast<int32_t>(next), count) : 0;
+    if (whole > 0) return whole;
+    ShowRecord(RecordCounter + 1, next);
+    view::ReadCurrentSector();  // its failure shown; SectorBuffer holds what arrived
+    std::memcpy(records, sectors::SectorBuffer.data(), sectors::SectorSize);
+    return 1;
   }
+
+  // The progress: the record and the sector it comes from (the status row
+  // follows the sectors of the target).
+  static void ShowRecord(int32_t record, int64_t sector) {
+    ui::WriteAt(14, 44, RoleAttr(RoleSectorDialog), std::to_string(record));
+    if (sector >= 0 && sector <= sectors::LastSector) {
+      sectors::CurrentSector = static_cast<int32_t>(sector);
+      view::DrawStatusLine();
+    }
+  }
+
+  // The records of a batch, one by one as a record written alone would be
+  // shown: a present shows the record in hand, and a key waiting then
+  // stops the range after it. Returns how many records the batch keeps.
+  int32_t PaceBatch(int32_t firstRecord, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+      if (!platform::PresentIfDue()) continue;
+      if (ui::TakeStopKey()) {
+        stopped = true;
+        return k + 1;
+      }
+      if (k + 1 < count) ShowRecord(firstRecord + k + 1, next + k + 1);
+    }
+    return count;
+  }
+
+  // The next batch written; false when a record could not be.
+  bool SaveBatch() {
+    static std::array<uint8_t, sectors::SectorSize> single{};
+    uint8_t* records = batch ? batch : single.data();
+    // Record numbers are signed 32-bit: at the highest one the range fails.
+    const int64_t numbersLeft = std::numeric_limits<int32_t>::max() - int64_t{RecordCounter};
+    if (numbersLeft == 0) return false;
+    const auto room = static_cast<int32_t>(std::min<int64_t>(BatchLimit(), numbersLeft));
+    const int32_t firstRecord = RecordCounter + 1;
+    ShowRecord(firstRecord, next);
+    int32_t count = FillBatch(records, room);
+    count = PaceBatch(firstRecord, count);
+    const int32_t whole = WriteRecords(firstRecord, records, count);
+    // As a record written alone: the counter names the record that failed.
+    RecordCounter = firstRecord + std::min(whole, count - 1);
+    next += count;
+    return whole == count;
+  }
+};
+
+// Writes sectors first to last as the next records; false at the first
+// write that fails, the file then holding exactly the records before it.
+// A key stops the range after the record in hand: a typed range can reach
+// two billion sectors, and nothing that long may run without a way out.
+// The records reach the medium with one flush at the end.
+bool WriteSectorRange(int32_t first, int32_t last) {
+  ui::WriteAt(14, 22, RoleAttr(RoleFilename), "Writing save sector #");
+  sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
+  RangeSaver saver{first, last, buffer.get()};
+  // 64-bit, so a range that ends at the highest sector number still ends.
+  while (saver.next <= saver.last && !saver.stopped)
+    if (!saver.SaveBatch()) return false;
   return FlushRecords();
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), then configures and builds one
 # build tree:
-#   setup.sh [--only TARGET] BUILD_DIR [cmake options]
+#   setup.sh [--benchmarks] [--only TARGET] BUILD_DIR [cmake options]
 # Everything is built unless --only names the one target to build; with
 # --only, only what building and running the editor needs is installed (the
-# editor's start needs no test tool chain), else the test tools too.
+# editor's start needs no test tool chain), else the test tools too;
+# --benchmarks adds the tools the benchmarks time the editor against.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,8 +21,15 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # is the oracle of the GUID form.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
   uuid-runtime)
+# What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
+# perl and dd (coreutils) are the tools a user would pick instead.
+benchmark_packages=(tmux ripgrep xxd perl coreutils)
 
 packages=("${editor_packages[@]}")
+if [ "${1:-}" = "--benchmarks" ]; then
+  packages+=("${benchmark_packages[@]}")
+  shift
+fi
 [ "${1:-}" = "--only" ] || packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do

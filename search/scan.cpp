@@ -1,9 +1,7 @@
 #include "search/scan.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "platform/clock.h"
 #include "platform/progress.h"
@@ -22,30 +20,11 @@
 namespace search {
 namespace {
 
-// A run of 512 sectors (256 KiB) per read: few enough calls that the reads
-// and the key poll cost nothing beside the copying, small enough that a key
-// stops the scan at once. The buffer is page-aligned (the kernel copies
-// into it far faster) and has a tail page for the filter to read past the
-// last sector.
-constexpr int32_t RunSectors = 512;
-constexpr size_t PageBytes = 4096;
-constexpr size_t RunBufferBytes = RunSectors * sectors::SectorSize + PageBytes;
-static_assert(PageBytes >= SectorTailBytes);
+constexpr int32_t RunSectors = sectors::RunSectors;
+static_assert(sectors::RunTailBytes >= SectorTailBytes);
 
 // The status row counts the sectors about 30 times a second.
 constexpr uint32_t StatusIntervalMs = 33;
-
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
-
-// Null when there is no memory for it: the scan then reads sector by sector.
-RunBuffer AllocateRunBuffer() {
-  RunBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(PageBytes, RunBufferBytes)));
-  if (buffer) std::memset(buffer.get(), 0, RunBufferBytes);
-  return buffer;
-}
 
 // A sector of the run becomes the current one, as a read of it would make it.
 void TakeSector(int32_t sector, const uint8_t* bytes) {
@@ -128,7 +107,7 @@ ScanOutcome RunScan() {
   const int32_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
   const MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
-  RunBuffer buffer = AllocateRunBuffer();
+  sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
   for (int32_t first = start;;) {

@@ -1,5 +1,7 @@
 #include "sectors/sector_run.h"
 
+#include <cstring>
+
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
@@ -7,6 +9,13 @@
 #include "sectors/sector_source.h"
 
 namespace sectors {
+
+RunBuffer AllocateRunBuffer() {
+  constexpr size_t bytes = RunSectors * size_t{SectorSize} + RunTailBytes;
+  RunBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(RunTailBytes, bytes)));
+  if (buffer) std::memset(buffer.get(), 0, bytes);
+  return buffer;
+}
 
 int32_t ReadSectorRun(uint8_t* buffer, int32_t first, int32_t count) {
   if (first < 0 || count <= 0) return 0;

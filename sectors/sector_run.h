@@ -1,11 +1,31 @@
 // Runs of consecutive sectors read with one transfer, for work that goes
-// through many sectors in a row (a search). A run fills a caller's buffer
-// and leaves SectorBuffer, CurrentSector and ValidBytes alone.
+// through many sectors in a row (a search, a range save). A run fills a
+// caller's buffer and leaves SectorBuffer, CurrentSector and ValidBytes
+// alone.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace sectors {
+
+// A run of 512 sectors (256 KiB) per read: few enough calls that the reads
+// and the key poll cost nothing beside the copying, small enough that a key
+// stops the work at once.
+constexpr int32_t RunSectors = 512;
+// The run buffer is page-aligned (the kernel copies into it far faster) and
+// has a tail page that a filter may read past the last sector.
+constexpr size_t RunTailBytes = 4096;
+
+struct FreeDeleter {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
+
+// RunSectors sectors and the tail, zeroed; null when there is no memory for
+// it (the work then goes sector by sector).
+RunBuffer AllocateRunBuffer();
 
 // Reads sectors first .. first + count - 1 into buffer (count x 512 bytes)
 // and returns how many leading sectors arrived whole. The sectors after

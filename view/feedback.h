@@ -18,4 +18,8 @@ void Click();
 void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
                  int beeps);
 
+// The same box without a tone for a report of what was done: it closes
+// after `seconds` or at once at a key, which stays for whoever reads next.
+void ShowNotice(const std::string& text, int seconds);
+
 }  // namespace view

@@ -113,6 +113,16 @@ void ToggleInternational() {
   DrawRuler();
 }
 
+int DumpOffsetAt(int row, int col, bool& inHex) {
+  if (row < DumpRow(0) || row > DumpRow(511)) return -1;
+  int offset = -1;
+  inHex = col >= HexColumn(0) && col <= HexColumn(23) + 1;
+  if (inHex) offset = (row - DumpRow(0)) * 24 + (col - HexColumn(0)) / 2;
+  if (col >= CharColumn(0) && col <= CharColumn(23))
+    offset = (row - DumpRow(0)) * 24 + col - CharColumn(0);
+  return offset < 512 ? offset : -1;
+}
+
 void ResetSectorView() {
   SectorView = {};
 }

@@ -51,6 +51,10 @@ constexpr int CharColumn(int offset) {
   return 56 + offset % 24;
 }
 
+// The byte whose cells are drawn at (row, col): its offset, with `inHex`
+// telling its hex pair from its character; -1 off the dump's bytes.
+int DumpOffsetAt(int row, int col, bool& inHex);
+
 void ResetSectorView();
 
 }  // namespace view

@@ -325,4 +325,31 @@ TEST_F(SaveCommands, ARecordCutShortLeavesTheBytesItCoveredAsTheyWere) {
   }
 }
 
+// A range is written in large batches; a file-size limit that cuts a record
+// in the middle of a batch (appended over a partial record at the file's
+// end) leaves the file holding the old whole records and exactly the whole
+// records written before the cut, and the counter at the record that failed.
+TEST_F(SaveCommands, AFileSizeLimitInsideABatchKeepsTheWholeRecordsBeforeIt) {
+  const uint64_t size = 600 * 512;  // more than one batch
+  std::string target = PatternFile("target.bin", size);
+  std::vector<uint8_t> old(2 * 512 + 100);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 7 + 3);
+  BytesFile("cut.rec", old);
+  host.Key("F1").Pause(5).Type("cut.rec").Key("Enter").Pause(5).Type("A");
+  SaveRange("5", "560")
+      .Check([] {
+        EXPECT_TRUE(Shows(12, "Error writing to Save file"));
+        EXPECT_EQ(recovery::RecordCounter, 2 + 530) << "the record that was cut";
+      })
+      .Pause(MessageTime);
+  {
+    recovery_tests::ScopedFileSizeLimit limit((2 + 530) * 512 + 300);
+    Run({target});
+  }
+  // Append keeps the partial last record: the records follow its 100 bytes.
+  std::vector<std::vector<uint8_t>> expected{old};
+  for (uint64_t s = 5; s < 5 + 530; ++s) expected.push_back(PatternSector(s, size));
+  EXPECT_EQ(ReadBytes(dir / "cut.rec"), Joined(expected));
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 # Clicks sent as raw mouse reports, in the form the pane's terminfo names in
 # kmous: X10 (ESC [ M and three bytes) for tmux-256color and screen-256color,
 # SGR (ESC [ < b;x;y M/m) for xterm-256color. A press and its release sent
-# in one go must still reach the program as a click.
+# in one go must still reach the program as a click; the wheel is Up and
+# Down.
 source "$(dirname "$0")/lib.sh" "$1"
 
 x10_click() { tm send-keys -t main -l "$(x10 "$1" "$2" "$3")$(x10 3 "$2" "$3")"; }
@@ -42,6 +43,30 @@ start_show_keys
 LOG_ROW=28
 x10_click 0 55 19
 expect_event "$zone"
+end_show_keys
+end_session
+
+# The wheel is Up and Down, in either form of report (X10 and SGR give it
+# as buttons 64 and 65: a press, never a release).
+wheel_case() {
+  start_shell "$1"
+  start_show_keys
+  tm send-keys -t main -l "$2"
+  expect_event "KeyCode 328  Up"
+  tm send-keys -t main -l "$3"
+  expect_event "KeyCode 336  Down"
+  end_show_keys
+  end_session
+}
+wheel_case tmux-256color "$(x10 64 40 12)" "$(x10 65 40 12)"
+wheel_case xterm-256color "$(printf '\e[<64;40;12M')" "$(printf '\e[<65;40;12M')"
+
+# SGR reports reach past column 223, where X10's one-byte coordinates end:
+# in a terminal 400 wide the screen stands at columns 161 to 240.
+start_shell xterm-256color 400 25
+start_show_keys
+sgr_click 0 230 16
+expect_event "Click  row 16  col 70  buttons 1  offset 2538  KeyCode -1"
 end_show_keys
 end_session
 

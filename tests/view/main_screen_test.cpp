@@ -404,7 +404,7 @@ TEST_F(MainScreen, ClicksOnTheKeyBarRunTheirCommands) {
       .Click(25, 5, 2)   // Shift-F1: no command
       .Click(25, 22, 3)  // Alt-F3: no command
       .Click(25, 71, 2)  // Shift-F10: no command
-      .Click(10, 30)     // the dump: no spot
+      .Click(10, 55)     // between the hex pairs and the characters: no byte
       .Pause(5)
       .Check([&] { EXPECT_EQ(HeadlessHost::ScreenText(), before); });
   auto run = Run({file});

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "config/colour_scheme.h"
 #include "edit/edit_mode.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
@@ -109,6 +110,81 @@ TEST_F(ValueInspector, EditModePanelFollowsTheCursor) {
       .Check([] {
         EXPECT_FALSE(view::ValuePanel.Shown);
         EXPECT_EQ(Cells(3, 7, 2), "01");  // the typed byte, back in view
+      })
+      .Keys("Esc Esc y");
+  Run({file});
+}
+
+}  // namespace
+
+namespace {
+
+uint8_t FoundAttr() {
+  return config::RoleAttr(config::RoleFound);
+}
+
+class ByteClicks : public EditorTest {};
+
+// In read mode a click marks the byte as Shift-F4 does, tells its offsets,
+// and Shift-F3 then shows its values.
+TEST_F(ByteClicks, ReadModeMarksTheByteAndShowsItsOffset) {
+  std::vector<uint8_t> bytes(1024, 0x41);
+  bytes[512 + 30] = 0x7B;
+  std::string file = BytesFile("click.bin", bytes);
+  host.Pause(5)
+      .Key("PgDn")
+      .Click(4, 19)  // offset 30: row 4, the hex pair at columns 19-20
+      .Check([] {
+        EXPECT_NE(HeadlessHost::ScreenText().find("Byte 30 of sector 1:  Abs. 542"),
+                  std::string::npos);
+      })
+      .Pause(2100)
+      .Check([] {
+        EXPECT_EQ(HeadlessHost::Attr(4, 19), FoundAttr());
+        EXPECT_EQ(HeadlessHost::Attr(4, 62), FoundAttr());  // its character
+        EXPECT_NE(HeadlessHost::Attr(4, 21), FoundAttr());  // the next byte is not marked
+      })
+      .Key("S-F3")
+      .Check([] {
+        EXPECT_NE(HeadlessHost::ScreenText().find("Values at byte 30, Abs. 542"),
+                  std::string::npos);
+        EXPECT_NE(HeadlessHost::ScreenText().find("u8 123 s8 123"), std::string::npos);
+      })
+      .Key("Esc")
+      // A click on the character of another byte moves the mark; a key ends
+      // the notice at once and is not lost.
+      .Click(5, 56)  // offset 48
+      .Key("PgUp")
+      .Pause(5)
+      .Check([] { EXPECT_EQ(sectors::CurrentSector, 0); })
+      .Keys("Esc y");
+  Run({file});
+}
+
+TEST_F(ByteClicks, EditModeMovesTheCursorToTheClickedByte) {
+  std::string file = PatternFile("edit.bin", 1024);
+  host.Pause(5)
+      .Key("F3")
+      .Click(5, 60)  // the character of offset 52
+      .Check([] {
+        EXPECT_EQ(edit::EditCursor, 53);
+        EXPECT_FALSE(edit::HexEntry);
+      })
+      .Type("Z")
+      .Check([] { EXPECT_EQ(sectors::SectorBuffer[52], 'Z'); })
+      .Click(3, 8)  // the second digit of offset 0's hex pair
+      .Check([] {
+        EXPECT_EQ(edit::EditCursor, 1);
+        EXPECT_TRUE(edit::HexEntry);
+      })
+      // With the value panel over rows 14-23, a click there is no byte.
+      .Key("S-F3")
+      .Click(16, 10)
+      .Check([] { EXPECT_EQ(edit::EditCursor, 1); })
+      .Click(24, 7)  // offset 504, below the panel
+      .Check([] {
+        EXPECT_EQ(edit::EditCursor, 505);
+        EXPECT_EQ(view::ValuePanel.Top, 3);  // the panel left the cursor's half
       })
       .Keys("Esc Esc y");
   Run({file});
