@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/command_table.h"
 #include "dialogs/byte_click.h"
+#include "search/encoded_find.h"
 #include "search/highlight.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -20,6 +21,7 @@ void CommandLoop() {
       dialogs::MarkClickedByte();  // a click that no label or arrow took
     else if (Command command = FindCommand(key))
       command();
+    search::ShowRestOfMatch();
   }
 }
 

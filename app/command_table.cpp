@@ -12,6 +12,7 @@
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
+#include "search/encoded_find.h"
 #include "search/scan.h"
 #include "search/search_dialogs.h"
 #include "sectors/sector_source.h"
@@ -33,6 +34,7 @@ void ConfigureThisCopy() {
 const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
+    {6, "Ctrl-F", search::FindEncodedText},
     {9, "Tab", view::GoNextSector},
     {16, "Ctrl-P", print::PrintCommand},
     {18, "Ctrl-R", dialogs::ToggleRecordHighlight},

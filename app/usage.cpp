@@ -39,6 +39,8 @@ const std::string& UsageText() {
       "Keys beyond the key bar (F10 lists them all):\n"
       "  Shift-F3           the value inspector: the bytes at the marked byte (or the\n"
       "                     edit cursor) as numbers, dates, a GUID and text\n"
+      "  Ctrl-F             search for a text in UTF-8, UTF-16LE and UTF-16BE at once,\n"
+      "                     across sector boundaries too\n"
       "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;

@@ -32,6 +32,7 @@ const HelpEntry CommandHelp[] = {
     {0, "      F6", ": Search for HEX byte sequence", 0},
     {0, "      F8", ": Search for TEXT with optional replace", 0},
     {0, "Shift-F8", ": Repeat last search from the current sector", 0},
+    {0, "  Ctrl-F", ": Search for UTF-8 & UTF-16 TEXT, across sectors too", 0},
     {14, "Change Display Characteristics", "", 16},
     {0, "      F7", ": Toggle non-ASCII character display on/off", 0},
     {0, "Shift-F7", ": Toggle numeric values between Hex & ASCII", 0},

@@ -66,4 +66,26 @@ void JournalTheFailure() {
   if (!journal::Journal.Off) journal::RecordFailure();
 }
 
+std::string JournalTheWrites(const std::vector<SectorChange>& changes, size_t count) {
+  if (!journal::Journal.Chosen) journal::ChooseJournalDirectory();
+  if (journal::Journal.Off) return "";
+  journal::WriteRecord target;
+  const std::string unnamed = DescribeTarget(target);
+  if (!unnamed.empty()) return JournalCause(unnamed);
+  if (IsThisRunsJournal(target.signature)) return "The file is this run's write journal";
+  std::vector<journal::WriteRecord> records;
+  records.reserve(count);
+  for (size_t k = 0; k < count && k < changes.size(); ++k) {
+    const SectorChange& change = changes[k];
+    journal::WriteRecord& record = records.emplace_back(target);
+    record.sector = change.sector;
+    record.offset = change.sector * sectors::SectorSize;
+    record.before.assign(change.before.begin(), change.before.begin() + change.count);
+    record.after.assign(change.after.begin(), change.after.begin() + change.count);
+  }
+  platform::WriteFault fault = journal::RecordWrites(std::move(records));
+  if (fault == platform::WriteFault::None) return "";
+  return JournalCause(platform::WriteFaultText(fault));
+}
+
 }  // namespace edit

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "edit/write_batch.h"
+
 namespace edit {
 
 // Has the journal record the target's present bytes at `position`
@@ -19,5 +21,10 @@ std::string JournalTheWrite(int64_t position, const std::vector<uint8_t>& before
 // The write just journalled failed: the journal says so, so --undo does not
 // count it as a write to take back.
 void JournalTheFailure();
+
+// The same for the first `count` changes of a batch (edit/write_batch.h),
+// whose `before` bytes were read from the target: a record each, all of
+// them appended with one flush.
+std::string JournalTheWrites(const std::vector<SectorChange>& changes, size_t count);
 
 }  // namespace edit

@@ -23,7 +23,6 @@ int64_t SectorPosition() {
   return static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
 }
 
-constexpr char ReplacedCause[] = "The file was replaced or removed since it was opened";
 constexpr char ReadCause[] = "Disk read error";
 
 // Where the sector lies in a file target and how many bytes of it belong

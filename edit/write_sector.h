@@ -30,6 +30,9 @@ struct WriteReport {
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive
   bool confirmationDue = false;  // ConfirmWrites was on when the write began
+  // A write of a batch (a global replacement): asked for as a whole, no
+  // screen shows each of its sectors as it is written.
+  bool unattended = false;
   WriteOutcome outcome = WriteOutcome::Failed;
 };
 

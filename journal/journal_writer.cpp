@@ -110,8 +110,12 @@ platform::WriteFault Append(const std::string& line) {
 }  // namespace
 
 platform::WriteFault RecordWrite(WriteRecord record) {
+  return RecordWrites({std::move(record)});
+}
+
+platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
   if (!Journal.Chosen) ChooseJournalDirectory();
-  if (Journal.Off) return platform::WriteFault::None;
+  if (Journal.Off || records.empty()) return platform::WriteFault::None;
   Journal.LastWrite = 0;
   if (Journal.File != platform::NoFile && !JournalAsLeft()) {
     // This write is refused; the next one starts a new journal.
@@ -125,10 +129,21 @@ platform::WriteFault RecordWrite(WriteRecord record) {
     platform::WriteFault fault = MakeJournal();
     if (fault != platform::WriteFault::None) return fault;
   }
-  record.sequence = Journal.NextSequence;
-  record.time = platform::UnixTimeNow();
-  platform::WriteFault fault = Append(WriteLine(record));
-  if (fault == platform::WriteFault::None) Journal.LastWrite = Journal.NextSequence++;
+  const int64_t now = platform::UnixTimeNow();
+  std::string lines;
+  uint64_t sequence = Journal.NextSequence;
+  for (WriteRecord& record : records) {
+    record.sequence = sequence++;
+    record.time = now;
+    lines += WriteLine(record);
+  }
+  platform::WriteFault fault = Append(lines);
+  if (fault == platform::WriteFault::None) {
+    Journal.NextSequence = sequence;
+    // A failure of a single write is marked; a batch's are not (its
+    // sectors are found as before by --undo).
+    if (records.size() == 1) Journal.LastWrite = sequence - 1;
+  }
   return fault;
 }
 

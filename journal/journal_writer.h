@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "journal/journal_format.h"
 #include "platform/dos_files.h"
@@ -48,6 +49,10 @@ void ChooseJournalDirectory();
 // Nothing is written when the journal is off. Any failure is the write's:
 // the caller must not write the sector then.
 platform::WriteFault RecordWrite(WriteRecord record);
+
+// The same for the records of a batch of writes: numbered in their order
+// and appended together with one flush, all or none of them.
+platform::WriteFault RecordWrites(std::vector<WriteRecord> records);
 
 // Before each record the journal must still be the file this run made, at
 // the length it left it: one removed, replaced or changed by another

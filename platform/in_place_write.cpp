@@ -57,16 +57,25 @@ std::string WriteFaultText(WriteFault fault) {
   return "Disk write error";
 }
 
-WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count) {
+WriteFault WriteInPlaceUnflushed(FileHandle handle, int64_t position, const uint8_t* bytes,
+                                 uint32_t count) {
   if (handle < 0 || position < 0) return WriteFault::DeviceError;
   IgnoreWriteKillingSignals();
-  int error = WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position));
-  if (error != 0) return WriteFaultFromErrno(error);
+  return WriteFaultFromErrno(
+      WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position)));
+}
+
+WriteFault FlushInPlace(FileHandle handle) {
   // A loop device over a full file system takes the pwrite and fails the
   // flush with EIO: only the flush tells whether the bytes are on the medium.
   // EINVAL: a file that cannot be synchronised at all, as the drives treat it.
   if (fdatasync(handle) != 0 && errno != EINVAL) return WriteFaultFromErrno(errno);
   return WriteFault::None;
+}
+
+WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count) {
+  WriteFault fault = WriteInPlaceUnflushed(handle, position, bytes, count);
+  return fault == WriteFault::None ? FlushInPlace(handle) : fault;
 }
 
 }  // namespace platform

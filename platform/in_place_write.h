@@ -37,4 +37,13 @@ std::string WriteFaultText(WriteFault fault);
 // that is the caller's check against the file's present size.
 WriteFault WriteInPlace(FileHandle handle, int64_t position, const uint8_t* bytes, uint32_t count);
 
+// The same without the flush, for a batch of writes that counts only after
+// one FlushInPlace; a write cut short still leaves its bytes as they were.
+WriteFault WriteInPlaceUnflushed(FileHandle handle, int64_t position, const uint8_t* bytes,
+                                 uint32_t count);
+
+// Puts the writes made so far on the medium (fdatasync); a failed flush is
+// a failed write.
+WriteFault FlushInPlace(FileHandle handle);
+
 }  // namespace platform

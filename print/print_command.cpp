@@ -12,6 +12,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "view/current_sector.h"
+#include "view/feedback.h"
 #include "view/status_line.h"
 
 namespace print {
@@ -36,7 +37,10 @@ bool IsAnswer(ui::KeyCode key) {
 // printed when a key is pressed (a whole disk is hours of printing); the
 // error box comes before the sector shown at the start is read and shown
 // again.
-void PrintWholeTarget() {
+// Every sector printed, until a key stops it after the sector in hand.
+// Returns the summary to show once the question is gone: how many sectors
+// were printed; empty after a printer failure (already reported).
+std::string PrintWholeTarget() {
   ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
   const int32_t shown = view::ShownSector;
   bool ok = true;
@@ -65,6 +69,9 @@ void PrintWholeTarget() {
   if (!ok) ShowPrinterError();
   sectors::CurrentSector = shown;
   view::ReadCurrentSector();
+  if (!ok) return "";
+  return std::to_string(s) + (s == 1 ? " sector" : " sectors") + " printed" +
+         (stopped ? " (stopped by a key)" : "");
 }
 
 }  // namespace
@@ -87,6 +94,7 @@ void PrintCommand() {
   while (!IsAnswer(key));
   ui::WriteAtCursor(std::string(1, static_cast<char>(key)), RoleAttr(config::RoleFilename));
   ui::SetCursorShape(0);
+  std::string summary;
   if (key != ui::KeyEsc) {
     if (platform::PrinterOpen() != platform::dos::Ok) {
       ShowPrinterError();
@@ -94,10 +102,11 @@ void PrintCommand() {
       bool ok = PrintSector();
       if (!(platform::PrinterClose() == platform::dos::Ok && ok)) ShowPrinterError();
     } else {
-      PrintWholeTarget();
+      summary = PrintWholeTarget();
     }
   }
   ui::CloseWindow();
+  if (!summary.empty()) view::ShowNotice(summary, 2);
 }
 
 void ShowPrinterError() {

@@ -172,6 +172,14 @@ bool WriteSectorRange(int32_t first, int32_t last) {
   return FlushRecords();
 }
 
+// What a range save did, once its windows are gone: how many records went
+// to which file.
+void ShowRangeSummary(int64_t records) {
+  const std::string text =
+      std::to_string(records) + (records == 1 ? " record" : " records") + " written to ";
+  view::ShowNotice(text + ShownName(MessageWidth - static_cast<int>(text.size())), 2);
+}
+
 }  // namespace
 
 void SaveSector() {
@@ -207,12 +215,15 @@ void SaveRange() {
   const int32_t first = view::ParseNumber(firstText);
   const int32_t last = view::ParseNumber(lastText);
   const int32_t remembered = sectors::CurrentSector;
+  const auto recordsBefore = RecordCounter;
   // Shown over the progress window, which still holds the record that failed.
-  if (!WriteSectorRange(first, last)) ShowSaveError();
+  const bool saved = WriteSectorRange(first, last);
+  if (!saved) ShowSaveError();
   ui::CloseWindow();
   sectors::CurrentSector = remembered;
   view::ReadCurrentSector();
   ui::CloseWindow();
+  if (saved) ShowRangeSummary(static_cast<int64_t>(RecordCounter) - recordsBefore);
 }
 
 }  // namespace recovery

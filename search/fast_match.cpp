@@ -7,8 +7,9 @@
 #include "search/filter_bytes.h"
 #include "search/match_loop.h"
 
+#include "search/vector_lanes.h"
+
 #if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
 #define DEXLON_X86 1
 #endif
 
@@ -64,20 +65,6 @@ int FirstHoldingPortable(const FilterBytes& f, bool fold, const uint8_t* sectors
 }
 
 #ifdef DEXLON_X86
-
-// SSE2 is in every x86-64 processor: 16 starting positions at once.
-struct Sse2Lanes {
-  using Vector = __m128i;
-  static constexpr int Width = 16;
-  static Vector Splat(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
-  static Vector Load(const uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const Vector*>(p));
-  }
-  static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
-  static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
-  static Vector Both(Vector a, Vector b) { return _mm_and_si128(a, b); }
-  static uint16_t Bits(Vector v) { return static_cast<uint16_t>(_mm_movemask_epi8(v)); }
-};
 
 int FirstHoldingSse2(const FilterBytes& f, bool fold, const uint8_t* sectors, int count, int last) {
   return fold ? FirstHoldingVector<Sse2Lanes, true>(f, sectors, count, last)

@@ -13,11 +13,12 @@ namespace search {
 namespace {
 
 // Home, End, PgUp, PgDn, Up, Down, Left, Right, Tab, Shift-Tab, F4,
-// Shift-F4, F6, F8 and Shift-F8.
+// Shift-F4, F6, F8, Shift-F8 and Ctrl-F.
+constexpr ui::KeyCode KeyCtrlF = 6;
 constexpr ui::KeyCode KeysThatClearAMatch[] = {
-    ui::KeyHome, ui::KeyEnd,     ui::KeyPgUp,  ui::KeyPgDn, ui::KeyUp,
-    ui::KeyDown, ui::KeyLeft,    ui::KeyRight, ui::KeyTab,  ui::KeyShiftTab,
-    ui::KeyF4,   ui::KeyShiftF4, ui::KeyF6,    ui::KeyF8,   ui::KeyShiftF8,
+    ui::KeyHome, ui::KeyEnd,   ui::KeyPgUp,    ui::KeyPgDn,     ui::KeyUp, ui::KeyDown,
+    ui::KeyLeft, ui::KeyRight, ui::KeyTab,     ui::KeyShiftTab, ui::KeyF4, ui::KeyShiftF4,
+    ui::KeyF6,   ui::KeyF8,    ui::KeyShiftF8, KeyCtrlF,
 };
 
 }  // namespace

@@ -47,19 +47,16 @@ bool ReplacementWanted() {
          ReplaceText.size() == SearchPattern.size();
 }
 
+void ReplaceInBuffer() {
+  std::copy(ReplaceText.begin(), ReplaceText.end(), sectors::SectorBuffer.begin() + MatchOffset);
+}
+
 ReplaceOutcome OfferReplacement() {
-  const bool global = GlobalReplacement();
-  const bool yes = global || AskReplace();
   ReplaceOutcome outcome = ReplaceOutcome::NotMade;
-  if (yes) {
-    const size_t at = MatchOffset;
+  if (AskReplace()) {
     std::array<uint8_t, sectors::SectorSize> before = sectors::SectorBuffer;
-    std::copy(ReplaceText.begin(), ReplaceText.end(), sectors::SectorBuffer.begin() + at);
-    // A global replacement asks nothing, not even whether to write.
-    const bool confirm = config::ConfirmWrites;
-    if (global) config::ConfirmWrites = false;
+    ReplaceInBuffer();
     const edit::WriteOutcome written = edit::WriteSector();
-    config::ConfirmWrites = confirm;
     if (written == edit::WriteOutcome::Written) {
       view::DrawSector();
       view::ResetDumpColours();

@@ -17,7 +17,11 @@ enum class ReplaceOutcome {
   WriteFailed,  // the write failed (and was reported): the search stops there
 };
 
-// For the match at MatchOffset, shown on the screen.
+// For the match at MatchOffset, shown on the screen: asked, and written at
+// once (a global replacement goes through ReplaceInBuffer instead).
 ReplaceOutcome OfferReplacement();
+
+// The match at MatchOffset replaced in SectorBuffer, nothing written.
+void ReplaceInBuffer();
 
 }  // namespace search

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "search/fast_match.h"
+#include "search/global_replace.h"
 #include "search/highlight.h"
 #include "search/progress_window.h"
 #include "search/search_sector.h"
@@ -116,8 +117,14 @@ ScanOutcome RunScan() {
     const int32_t count = static_cast<int32_t>(
         std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1));
     const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
-    if (SearchRun(filter, buffer.get(), first, count, whole, outcome) != After::GoOn)
+    const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
+    // A global replacement writes the sectors it changed in batches, and
+    // what it gathered when the scan ends.
+    if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
+      outcome.writeFailed = true;
       return outcome;
+    }
+    if (after != After::GoOn) return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
       sectors::CurrentSector = first + (count - 1);
@@ -134,6 +141,7 @@ ScanOutcome RunScan() {
 
 void ScanSectors() {
   SearchAborted = false;
+  ResetGatheredSectors();
   OpenProgressWindow();
   ScanOutcome outcome = RunScan();
   CloseProgressWindow();

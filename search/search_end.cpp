@@ -1,6 +1,7 @@
 // The end of a search that showed no match, and Shift-F8.
 #include "config/colour_scheme.h"
 #include "edit/write_sector.h"
+#include "search/encoded_find.h"
 #include "search/replace.h"
 #include "search/scan.h"
 #include "search/search_state.h"
@@ -26,6 +27,7 @@ void ReportSearchEnd() {
 }
 
 void RepeatSearch() {
+  if (LastSearchKind == SearchKind::Encoded) return RepeatEncodedSearch();
   if (sectors::CurrentSector >= sectors::LastSector || SearchPattern.empty()) {
     view::Click();
     return;

@@ -1,6 +1,9 @@
 #include "search/search_sector.h"
 
+#include <array>
+
 #include "search/char_fold.h"
+#include "search/global_replace.h"
 #include "search/highlight.h"
 #include "search/progress_window.h"
 #include "search/replace.h"
@@ -32,6 +35,11 @@ SectorResult SearchSector() {
   const int length = static_cast<int>(SearchPattern.size());
   if (length == 0) return SectorResult::NoMatch;
   bool found = false;
+  const bool replace = ReplacementWanted(), global = replace && GlobalReplacement();
+  // A global replacement replaces every match of the sector, then writes
+  // the sector once (gathered with the others of its run).
+  std::array<uint8_t, sectors::SectorSize> before{};
+  uint16_t firstMatch = 0;
   // A replacement changes the bytes from i on; the positions after it are
   // tried on the replaced bytes, so a match it creates is found too.
   for (int i = 0; i + length <= sectors::ValidBytes; ++i) {
@@ -40,12 +48,21 @@ SectorResult SearchSector() {
       CloseProgressWindow();
       view::DrawSector();
       found = true;
+      before = sectors::SectorBuffer;
+      firstMatch = static_cast<uint16_t>(i);
     }
     MatchOffset = static_cast<uint16_t>(i);
     MatchShown = true;
     HighlightMatch();
-    if (ReplacementWanted() && OfferReplacement() == ReplaceOutcome::WriteFailed)
+    if (global)
+      ReplaceInBuffer();
+    else if (replace && OfferReplacement() == ReplaceOutcome::WriteFailed)
       return SectorResult::WriteFailed;
+  }
+  if (found && global) {
+    view::DrawSector();
+    view::ResetDumpColours();
+    GatherReplacedSector(before, firstMatch);
   }
   return found ? SectorResult::Matched : SectorResult::NoMatch;
 }

@@ -9,7 +9,7 @@
 namespace search {
 
 // Which dialog last started a scan.
-enum class SearchKind { None, Hex, Text };
+enum class SearchKind { None, Hex, Text, Encoded };
 
 struct SearchState {
   std::string SearchPattern;  // the bytes searched for; never empty when a scan runs

@@ -172,7 +172,9 @@ void WriteOracle::OnWrite(const edit::WriteReport& report) {
           std::to_string(model->bytes.size()) + " bytes");
     return;
   }
-  CheckShown(report, *model);
+  // A global replacement's batch shows its sectors as they are replaced,
+  // not as each is written.
+  if (!report.unattended) CheckShown(report, *model);
   std::copy(report.bytes, report.bytes + report.count,
             model->bytes.begin() + static_cast<std::ptrdiff_t>(report.position));
 }

@@ -41,6 +41,7 @@ const std::vector<std::string> Expected = {
     "      F6: Search for HEX byte sequence",
     "      F8: Search for TEXT with optional replace",
     "Shift-F8: Repeat last search from the current sector",
+    "  Ctrl-F: Search for UTF-8 & UTF-16 TEXT, across sectors too",
     "-------------- Change Display Characteristics ----------------",
     "      F7: Toggle non-ASCII character display on/off",
     "Shift-F7: Toggle numeric values between Hex & ASCII",

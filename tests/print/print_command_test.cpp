@@ -124,20 +124,28 @@ TEST_F(PrintCommand, AKeyStopsTheWholeTargetAfterTheSectorBeingPrinted) {
   testing_support::ScopedEnv printer("DEXLON_PRINTER", dir / "out.prn");
   const std::string blanks = " \r\n \r\n \r\n";
   host.SetWorkStep(10);  // each sector takes 10 ms
-  host.Keys("PgDn C-p f").Pause(25).Key("x").Pause(500).Check([] {
+  std::string summary;
+  host.Keys("PgDn C-p f").Pause(25).Key("x").Pause(500).Check([&] {
     EXPECT_EQ(sectors::CurrentSector, 1);
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
+    // What was done, said for two seconds.
+    summary = HeadlessHost::ScreenText();
+    EXPECT_EQ(ui::OpenWindowCount(), 1);
     EXPECT_FALSE(ErrorBoxShown());
   });
+  host.Pause(2000).Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0); });
   Run({target});
   const std::string printed = Printed();
   std::string expected;
-  for (uint64_t k = 0; expected.size() < printed.size() - 1; ++k) {
-    expected += SectorPrint(k, size) + blanks;
-    if (k % 2 == 1) expected += "\x0C\r\n";
+  uint64_t sectors = 0;
+  for (; expected.size() < printed.size() - 1; ++sectors) {
+    expected += SectorPrint(sectors, size) + blanks;
+    if (sectors % 2 == 1) expected += "\x0C\r\n";
   }
   EXPECT_EQ(printed, expected + "\x0C") << "whole sectors, then the page ejected";
   EXPECT_LT(printed.size(), 50 * SectorPrint(0, size).size()) << "stopped early";
+  EXPECT_NE(summary.find(std::to_string(sectors) + " sectors printed (stopped by a key)"),
+            std::string::npos)
+      << summary;
 }
 
 // The progress box, seen while a sector's read error is shown: a drive

@@ -157,14 +157,18 @@ TEST_F(SaveCommands, AKeyStopsARangeAfterTheRecordBeingWritten) {
   host.SetWorkStep(10);  // each record takes 10 ms
   OpenByName("stopped.rec");
   host.Key("PgDn");
-  SaveRange("0", "2000000000").Pause(200).Key("Esc").Pause(100).Check([] {
+  std::string summary;
+  SaveRange("0", "2000000000").Pause(200).Key("Esc").Pause(100).Check([&] {
     EXPECT_EQ(sectors::CurrentSector, 1);
-    EXPECT_EQ(ui::OpenWindowCount(), 0) << "no quit question either";
+    summary = HeadlessHost::ScreenText();  // what was done, said for two seconds
   });
+  host.Pause(2000).Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0) << "no quit question either"; });
   Run({target});
   const std::vector<uint8_t> saved = ReadBytes(dir / "stopped.rec");
   ASSERT_EQ(saved.size() % 512, 0u);
   const size_t records = saved.size() / 512;
+  EXPECT_NE(summary.find(std::to_string(records) + " records written to"), std::string::npos)
+      << summary;
   EXPECT_GT(records, 4u);
   EXPECT_LT(records, 100u);
   std::vector<std::vector<uint8_t>> expected;

@@ -1,0 +1,292 @@
+#include "search/encoded_find.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "config/colour_scheme.h"
+#include "dialogs/seek_state.h"
+#include "platform/clock.h"
+#include "platform/progress.h"
+#include "search/encoded_pattern.h"
+#include "search/highlight.h"
+#include "search/progress_window.h"
+#include "search/scan.h"
+#include "search/search_dialogs.h"
+#include "search/search_questions.h"
+#include "search/search_state.h"
+#include "sectors/sector_run.h"
+#include "sectors/sector_source.h"
+#include "ui/key_codes.h"
+#include "ui/line_editor.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "view/current_sector.h"
+#include "view/feedback.h"
+#include "view/sector_view.h"
+#include "view/status_line.h"
+
+namespace search {
+
+EncodedSearchState EncodedSearch;
+
+namespace {
+
+constexpr int64_t SectorBytes = sectors::SectorSize;
+using SectorNumber = std::remove_reference_t<decltype(sectors::CurrentSector)>;
+constexpr int64_t RunSectors = 512;
+// The longest form: 30 typed characters of 4 bytes each.
+constexpr int64_t MaxPatternBytes = 30 * 4;
+constexpr uint32_t StatusIntervalMs = 33;
+
+struct FreeDeleter {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+
+struct Found {
+  int64_t start = -1;
+  int length = 0;
+  const char* encoding = "";
+};
+
+// The bytes of the scan: what is left of the last stretch (a match may
+// start there and end in the next) just before the next sectors, which are
+// read to a page-aligned place (the kernel copies far faster there).
+class Stream {
+ public:
+  explicit Stream(const std::vector<EncodedPattern>& patterns) : patterns_(patterns) {
+    for (const EncodedPattern& p : patterns)
+      keep_ = std::max<int64_t>(keep_, static_cast<int64_t>(p.bytes.size()) - 1);
+    const int64_t bytes = Prefix + RunSectors * SectorBytes + PageBytes;
+    buffer_.reset(static_cast<uint8_t*>(std::aligned_alloc(PageBytes, static_cast<size_t>(bytes))));
+    if (buffer_) std::memset(buffer_.get(), 0, static_cast<size_t>(bytes));
+    begin_ = Base();
+  }
+  bool Usable() const { return buffer_ != nullptr; }
+  // Where the next sectors go, and how many fit.
+  uint8_t* Tail() { return begin_ + length_; }
+  int64_t Room() const {
+    return (Base() + RunSectors * SectorBytes - (begin_ + length_)) / SectorBytes;
+  }
+  // After `bytes` bytes of the target from offset `at` were put at Tail():
+  // the earliest match from the scan's first offset on, of any form.
+  Found Added(int64_t at, int64_t bytes) {
+    if (length_ == 0) start_ = at;
+    length_ += bytes;
+    if (!chosen_ && length_ > 0) {
+      ChooseFilterPositions(patterns_, begin_, static_cast<size_t>(length_));
+      chosen_ = true;
+    }
+    Found best;
+    const int64_t from = std::max<int64_t>(0, from_ - start_);
+    for (const EncodedPattern& p : patterns_) {
+      const int64_t hit = FindEncoded(p, begin_, length_, from);
+      if (hit >= 0 && (best.start < 0 || start_ + hit < best.start))
+        best = {start_ + hit, static_cast<int>(p.bytes.size()), p.encoding};
+    }
+    return best;
+  }
+  // Keeps the last bytes that may begin a match, just before the base.
+  void Advance() {
+    const int64_t kept = std::min(keep_, length_);
+    std::memmove(Base() - kept, begin_ + length_ - kept, static_cast<size_t>(kept));
+    start_ += length_ - kept;
+    begin_ = Base() - kept;
+    length_ = kept;
+  }
+  // An unreadable sector or the target's end: nothing runs on past it.
+  void Break() {
+    begin_ = Base();
+    length_ = 0;
+  }
+  void From(int64_t offset) { from_ = offset; }
+
+ private:
+  static constexpr int64_t PageBytes = 4096;
+  static constexpr int64_t Prefix = PageBytes;  // room for the kept bytes
+  static_assert(Prefix >= MaxPatternBytes && PageBytes >= SearchTailBytes);
+  uint8_t* Base() const { return buffer_.get() + Prefix; }
+
+  std::vector<EncodedPattern> patterns_;
+  std::unique_ptr<uint8_t, FreeDeleter> buffer_;
+  uint8_t* begin_ = nullptr;
+  int64_t keep_ = 0, length_ = 0, start_ = 0, from_ = 0;
+  bool chosen_ = false;
+};
+
+// A sector the run did not bring whole, read by itself; false when it is
+// unreadable or the scan was stopped during its pause.
+bool ReadAlone(int64_t sector, Stream& stream, Found& found) {
+  sectors::CurrentSector = static_cast<SectorNumber>(sector);
+  const sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
+  if (ui::KeyWaiting()) SearchAborted = true;
+  if (read.status != sectors::ReadStatus::Ok) {
+    stream.Break();
+    return false;
+  }
+  std::memcpy(stream.Tail(), sectors::SectorBuffer.data(), read.bytesRead);
+  found = stream.Added(sector * SectorBytes, read.bytesRead);
+  if (read.bytesRead < SectorBytes) stream.Break();
+  return true;
+}
+
+Found Scan(const std::vector<EncodedPattern>& patterns, int64_t fromOffset) {
+  Stream stream(patterns);
+  if (!stream.Usable()) return {};
+  stream.From(fromOffset);
+  uint32_t lastStatus = platform::MillisecondsNow();
+  for (int64_t first = fromOffset / SectorBytes; first <= sectors::LastSector;) {
+    if (ui::KeyWaiting()) SearchAborted = true;
+    if (SearchAborted) return {};
+    const int64_t count = std::min<int64_t>(stream.Room(), sectors::LastSector - first + 1);
+    const int64_t whole = sectors::ReadSectorRun(stream.Tail(), static_cast<SectorNumber>(first),
+                                                 static_cast<SectorNumber>(count));
+    Found found = stream.Added(first * SectorBytes, whole * SectorBytes);
+    if (found.start >= 0) return found;
+    if (whole < count) {
+      ReadAlone(first + whole, stream, found);
+      if (found.start >= 0) return found;
+      first += whole + 1;
+    } else {
+      first += count;
+    }
+    stream.Advance();
+    const uint32_t now = platform::MillisecondsNow();
+    if (now - lastStatus >= StatusIntervalMs) {
+      sectors::CurrentSector = static_cast<SectorNumber>(first - 1);
+      view::DrawStatusLine();
+      lastStatus = now;
+    }
+    platform::PresentIfDue();
+  }
+  return {};
+}
+
+// Paints `length` bytes of the current sector from `offset` as a match.
+void Paint(int offset, int length) {
+  MatchOffset = static_cast<uint16_t>(offset);
+  SearchPattern.assign(reinterpret_cast<const char*>(sectors::SectorBuffer.data()) + offset,
+                       static_cast<size_t>(length));
+  MatchShown = true;
+  HighlightMatch();
+}
+
+void Show(const Found& found) {
+  const int64_t sector = found.start / SectorBytes;
+  const int offset = static_cast<int>(found.start % SectorBytes);
+  sectors::CurrentSector = static_cast<SectorNumber>(sector);
+  view::ReadCurrentSector();
+  view::DrawSector();
+  const int here = std::min<int>(found.length, static_cast<int>(SectorBytes) - offset);
+  Paint(offset, here);
+  EncodedSearch.MatchStart = found.start;
+  EncodedSearch.MatchLength = found.length;
+  EncodedSearch.Encoding = found.encoding;
+  EncodedSearch.RestSector = here < found.length ? sector + 1 : -1;
+  EncodedSearch.RestBytes = found.length - here;
+  std::string text = std::string("Found in ") + found.encoding;
+  if (EncodedSearch.RestBytes > 0) text += ": it continues in the next sector (PgDn)";
+  view::ShowNotice(text, 2);
+}
+
+void Run(int64_t fromOffset) {
+  const std::u32string text = TypedTextToUnicode(EncodedSearch.Typed);
+  std::vector<EncodedPattern> patterns = EncodeText(text, IgnoreCase);
+  if (patterns.empty()) {
+    view::Click();
+    return;
+  }
+  SearchAborted = false;
+  MatchShown = false;
+  PatternText = EncodedSearch.Typed;
+  OpenProgressWindow();
+  const Found found = Scan(patterns, fromOffset);
+  CloseProgressWindow();
+  view::DrawStatusLine();
+  if (found.start >= 0) {
+    Show(found);
+    return;
+  }
+  ReportSearchEnd();
+}
+
+uint8_t Attr(int role) {
+  return config::RoleAttr(role);
+}
+
+// The text, asked again while it names no character; false on Esc or empty.
+bool AskText() {
+  for (;;) {
+    ui::KeyCode key = 0;
+    ui::InputField(12, 32, 30, Attr(config::RoleFilename), EncodedSearch.Typed, key);
+    if (key == ui::KeyEsc || EncodedSearch.Typed.empty()) return false;
+    if (!TypedTextToUnicode(EncodedSearch.Typed).empty()) return true;
+    view::Click();
+  }
+}
+
+}  // namespace
+
+void FindEncodedText() {
+  using namespace config;
+  SearchOrigin = sectors::CurrentSector;
+  ui::OpenWindow(10, 10, 5, 60, RoleAttr(RoleSectorDialog), 3, "Find Text (UTF-8, UTF-16)",
+                 RoleAttr(RoleFilename), true, true);
+  ui::WriteAt(12, 12, RoleAttr(RoleSectorDialog), "Enter text to find: ");
+  ui::WriteAt(12, 32, RoleAttr(RoleFilename), EncodedSearch.Typed);
+  ui::WriteAt(13, 12, RoleAttr(RoleSectorDialog), "Start at sector:    ");
+  ui::WriteAt(13, 32, RoleAttr(RoleFilename), dialogs::StartSectorText);
+  auto leave = [] {
+    ui::CloseWindow();
+    ui::SetCursorShape(0);
+  };
+  if (!AskText()) return leave();
+  ui::KeyCode key = 0;
+  ui::InputField(13, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
+                 dialogs::StartSectorText, key);
+  if (key == ui::KeyEsc) return leave();
+  const int64_t start = StartSector();
+  AskIgnoreCase();
+  ui::CloseWindow();  // the case question
+  ui::CloseWindow();  // the dialog
+  ui::SetCursorShape(0);
+  EncodedSearch.Ready = true;
+  LastSearchKind = SearchKind::Encoded;
+  Run(start * SectorBytes);
+}
+
+void RepeatEncodedSearch() {
+  const int64_t current = sectors::CurrentSector;
+  const int64_t matchSector = EncodedSearch.MatchStart / SectorBytes;
+  // Still at the last match (or the sector its rest is in): on from the
+  // byte after its start; elsewhere from the next sector.
+  int64_t from = (current + 1) * SectorBytes;
+  if (EncodedSearch.MatchStart >= 0 && (current == matchSector || current == matchSector + 1))
+    from = EncodedSearch.MatchStart + 1;
+  if (from / SectorBytes > sectors::LastSector) {
+    view::Click();
+    return;
+  }
+  SearchOrigin = sectors::CurrentSector;
+  Run(from);
+}
+
+void ShowRestOfMatch() {
+  if (EncodedSearch.RestBytes <= 0) return;
+  const int64_t current = sectors::CurrentSector;
+  if (current == EncodedSearch.RestSector && !MatchShown) {
+    Paint(0, std::min<int>(EncodedSearch.RestBytes, sectors::ValidBytes));
+    EncodedSearch.RestBytes = 0;
+  } else if (current != EncodedSearch.RestSector && current != EncodedSearch.RestSector - 1) {
+    EncodedSearch.RestBytes = 0;
+  }
+}
+
+void ResetEncodedSearch() {
+  EncodedSearch = {};
+}
+
+}  // namespace search

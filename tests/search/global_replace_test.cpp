@@ -1,0 +1,122 @@
+// A global replacement writes each sector it changes once, with one journal
+// record, in batches whose journal records reach the medium before any of
+// their sectors is written; a batch cut by a failed write leaves every
+// sector replaced or as it was, and every one of them can be taken back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "edit/write_sector.h"
+#include "journal/journal_format.h"
+#include "journal/undo.h"
+#include "platform/state_files.h"
+#include "tests/recovery/recovery_fixture.h"
+#include "tests/search/search_fixture.h"
+#include "tests/support/editor_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using search_testing::FindTextKeys;
+using search_testing::Plant;
+using search_testing::Sectors;
+using testing_support::ReadBytes;
+
+std::vector<edit::WriteReport> reports;
+
+class GlobalReplace : public testing_support::EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    journalSetting.emplace("DEXLON_JOURNAL", journals);
+    reports.clear();
+  }
+  void TearDown() override {
+    edit::WriteState.Observer = nullptr;
+    journalSetting.reset();
+    EditorTest::TearDown();
+  }
+  static testing_support::RunOptions Observed() {
+    testing_support::RunOptions options;
+    options.beforeStart = [] {
+      edit::WriteState.Observer = [](const edit::WriteReport& r) { reports.push_back(r); };
+    };
+    return options;
+  }
+  journal::JournalContents TheJournal() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(journals)) found.push_back(entry.path());
+    EXPECT_EQ(found.size(), 1u);
+    std::string bytes, error;
+    journal::JournalContents contents;
+    EXPECT_TRUE(platform::ReadWholeFile(found.at(0), bytes));
+    EXPECT_TRUE(journal::ParseJournal(bytes, contents, error)) << error;
+    return contents;
+  }
+  int Undo(std::string& out) {
+    std::ostringstream o, e;
+    const int code = journal::RunUndo({}, o, e);
+    out = o.str() + e.str();
+    return code;
+  }
+
+  std::string journals = dir / "journals";
+  std::optional<testing_support::ScopedEnv> journalSetting;
+};
+
+// 64 KiB of one letter: every position matches, and each of its 128
+// sectors is written once and journalled once, not once per match.
+TEST_F(GlobalReplace, EachSectorIsWrittenAndJournalledOnce) {
+  const std::string path = BytesFile("letters.bin", Sectors(128, 'a'));
+  FindTextKeys(host, "a", "b");
+  host.Keys("n y").Pause(5);
+  Run({path}, Observed());
+  EXPECT_EQ(ReadBytes(path), Sectors(128, 'b'));
+  ASSERT_EQ(reports.size(), 128u);
+  for (size_t k = 0; k < reports.size(); ++k) {
+    EXPECT_EQ(reports[k].sector, static_cast<int32_t>(k));
+    EXPECT_EQ(reports[k].outcome, edit::WriteOutcome::Written);
+  }
+  const journal::JournalContents contents = TheJournal();
+  ASSERT_EQ(contents.writes.size(), 128u);
+  EXPECT_EQ(contents.writes[5].sector, 5);
+  EXPECT_EQ(contents.writes[5].before, std::vector<uint8_t>(512, 'a'));
+  EXPECT_EQ(contents.writes[5].after, std::vector<uint8_t>(512, 'b'));
+  std::string out;
+  EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
+  EXPECT_EQ(ReadBytes(path), Sectors(128, 'a'));
+}
+
+// A file-size limit cuts the batch inside a sector: the sectors before it
+// are replaced, it and the ones after it are as they were, the failure
+// names it, and every sector of the batch was journalled first, so
+// --undo takes the whole replacement back.
+TEST_F(GlobalReplace, ABatchCutByAFailedWriteLeavesEverySectorReplacedOrAsItWas) {
+  std::vector<uint8_t> original = Sectors(300, '.');
+  for (int s = 0; s < 300; s += 15) Plant(original, s, 200, "abc");
+  const std::string path = BytesFile("target.bin", original);
+  FindTextKeys(host, "abc", "XYZ");
+  host.Keys("n y").Pause(5).Check([] {
+    EXPECT_NE(platform::HeadlessHost::Line(12).find("Sector 195 NOT written"), std::string::npos)
+        << platform::HeadlessHost::ScreenText();
+  });
+  host.Pause(4000);
+  {
+    // Sector 195's write reaches past the limit: cut, then put back.
+    recovery_tests::ScopedFileSizeLimit limit(195 * 512 + 250);
+    Run({path}, Observed());
+  }
+  std::vector<uint8_t> expected = original;
+  for (int s = 0; s < 195; s += 15) Plant(expected, s, 200, "XYZ");
+  EXPECT_EQ(ReadBytes(path), expected);
+  ASSERT_EQ(reports.size(), 14u);
+  EXPECT_EQ(reports.back().sector, 195);
+  EXPECT_EQ(reports.back().outcome, edit::WriteOutcome::Failed);
+  EXPECT_EQ(TheJournal().writes.size(), 20u) << "the whole batch, before any of it was written";
+  std::string out;
+  EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
+  EXPECT_EQ(ReadBytes(path), original);
+}
+
+}  // namespace
