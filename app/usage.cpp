@@ -35,6 +35,8 @@ const std::string& UsageText() {
       "                     (unset: $XDG_STATE_HOME/dexlon, else ~/.local/state/dexlon)\n"
       "  DEXLON_MOUSE=0     leave the mouse to the terminal\n"
       "  NO_COLOR           draw as a monochrome display does\n"
+      "  ESCDELAY           how long (ms, 0-10000) to wait for the rest of a key's\n"
+      "                     escape sequence after Esc (unset: 150)\n"
       "\n"
       "Keys beyond the key bar (F10 lists them all):\n"
       "  Shift-F3           the value inspector: the bytes at the marked byte (or the\n"

@@ -44,6 +44,9 @@ constexpr MouseSpot EditMouseSpots[] = {
 };
 
 ui::KeyCode ReadEditKey() {
+  // A pasted text is typed into the sector (as hex digits or characters);
+  // it never reaches F4's question or any other.
+  const ui::PasteWelcome pasteIsText;
   ui::MouseShow();
   ui::WaitRelease = true;
   ui::KeyCode key = ui::WaitInput();

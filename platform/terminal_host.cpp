@@ -57,6 +57,16 @@ void WaitMilliseconds(unsigned milliseconds) {
 
 }  // namespace
 
+int EscapeDelayFromSetting(const char* setting) {
+  if (!setting || !*setting || std::strlen(setting) > 5) return DefaultEscapeDelayMs;
+  int value = 0;
+  for (const char* c = setting; *c; ++c) {
+    if (*c < '0' || *c > '9') return DefaultEscapeDelayMs;
+    value = value * 10 + (*c - '0');
+  }
+  return value <= LongestEscapeDelayMs ? value : DefaultEscapeDelayMs;
+}
+
 TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   // Only the character type: numbers in texts stay as the program writes them.
@@ -71,6 +81,7 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   s.cursorAddressing = facts.cursorAddressing;
   s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) && !MouseTurnedOff();
   s.decoder.layout = LayoutForTerminal(s.term);
+  s.escapeDelayMs = EscapeDelayFromSetting(std::getenv("ESCDELAY"));
   // Before ncurses starts, so that it leaves the stop and the fatal signals
   // to the host.
   TakeTerminalSignals();
@@ -115,6 +126,7 @@ void TerminalHost::Impl::Activate() {
     marginColour = -2;
     cursorVisibility = cursorShape = -1;
     if (mouseAvailable) ownOutput += MouseMotionOn;
+    ownOutput += pasteOn;
     clearok(curscr, TRUE);
     ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
     return;
@@ -156,6 +168,14 @@ void TerminalHost::Impl::Activate() {
   syncOutput = !TerminfoString("Sync").empty() || XtermLike(term);
   if (mouseAvailable) ownOff += MouseMotionOff;
   ownOff += cursorResetCap;
+  pasteOn = TerminfoString("BE");
+  pasteOff = TerminfoString("BD");
+  if ((pasteOn.empty() || pasteOff.empty()) && XtermLike(term)) {
+    pasteOn = BracketedPasteOn;
+    pasteOff = BracketedPasteOff;
+  }
+  ownOff += pasteOff;
+  ownOutput += pasteOn;
   // From here on a signal gives the terminal back.
   ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
@@ -166,7 +186,7 @@ void TerminalHost::Impl::Activate() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  set_escdelay(EscapeDelayMs);
+  set_escdelay(escapeDelayMs);
   for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
   if (mouseAvailable) {
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
