@@ -70,8 +70,9 @@ editor_round() {
   wait_for "$END"
   replace=$(elapsed "$t0" "$(now)")
   stop_editor
-  local journal undo
+  local journal undo size
   journal=$(ls "$dir"/journals/*.journal)
+  size=$(stat -c %s "$journal")
   cmp -s "$dir/target.bin" "$dir/original.bin" && {
     echo "the editor replaced nothing" >&2
     exit 1
@@ -83,7 +84,7 @@ editor_round() {
     echo "--undo did not bring the file back" >&2
     exit 1
   }
-  echo "$replace $undo $(stat -c %s "$journal")"
+  echo "$replace $undo $size"
 }
 
 peer=() editor=() undo=() journal=0
@@ -97,4 +98,4 @@ done
 echo "best of $rounds, 256 MiB from the page cache, 4,096 sectors changed:"
 report "global replace of 4,096 matches" "perl -pi" "${peer[*]}" "${editor[*]}"
 echo "--undo of the 4,096 writes: $(min "${undo[@]}") s"
-awk -v j="$journal" 'BEGIN { printf "journal: %d bytes, %.0f bytes per changed sector\n", j, j / 4096 }'
+awk -v j="$journal" 'BEGIN { printf "journal before --undo: %d bytes, %.0f bytes per changed sector\n", j, j / 4096 }'

@@ -1,9 +1,14 @@
 #include "journal/journal_format.h"
 
 #include <array>
-#include <charconv>
+
+#include "journal/journal_lines.h"
+#include "journal/journal_v2.h"
 
 namespace journal {
+
+using namespace lines;
+
 namespace {
 
 constexpr char Magic[] = "DEXLON-JOURNAL";
@@ -20,100 +25,6 @@ constexpr std::array<uint32_t, 256> CrcTable = [] {
   return table;
 }();
 
-std::string Hex(const uint8_t* bytes, size_t count) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) {
-    text += Digits[bytes[i] >> 4];
-    text += Digits[bytes[i] & 0x0F];
-  }
-  return text;
-}
-
-std::string Hex(const std::string& text) {
-  return Hex(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-std::string Hex32(uint32_t value) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-  return Hex(bytes, 4);
-}
-
-// Closes a line's text with its checksum.
-std::string Sealed(const std::string& text) {
-  return text + CrcKey + Hex32(Crc32(text)) + "\n";
-}
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;  // upper case is never written, so it is never read either
-}
-
-bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes) {
-  if (text.size() % 2 != 0) return false;
-  bytes.clear();
-  for (size_t i = 0; i < text.size(); i += 2) {
-    int high = DigitValue(text[i]), low = DigitValue(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes.push_back(static_cast<uint8_t>(high << 4 | low));
-  }
-  return true;
-}
-
-template <typename Number>
-bool ParseDecimal(const std::string& text, Number& value) {
-  if (text.empty() || text.size() > 20 || (text.size() > 1 && text[0] == '0')) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-// A line's fields: "key=value" in a fixed order after the record type.
-class Fields {
- public:
-  Fields(const std::string& text, size_t from) {
-    for (size_t start = from; start <= text.size();) {
-      size_t end = text.find(' ', start);
-      if (end == std::string::npos) end = text.size();
-      tokens_.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-  }
-  // The value of the next field, which must carry this key.
-  bool Next(const char* key, std::string& value) {
-    if (next_ >= tokens_.size()) return false;
-    const std::string& token = tokens_[next_++];
-    const std::string prefix = std::string(key) + "=";
-    if (token.compare(0, prefix.size(), prefix) != 0) return false;
-    value = token.substr(prefix.size());
-    return true;
-  }
-  template <typename Number>
-  bool NextNumber(const char* key, Number& value) {
-    std::string text;
-    return Next(key, text) && ParseDecimal(text, value);
-  }
-  // The next field when it carries this key (fields written only for some
-  // targets); false, taking nothing, when it does not.
-  template <typename Number>
-  bool OptionalNumber(const char* key, Number& value, bool& malformed) {
-    const std::string prefix = std::string(key) + "=";
-    if (next_ >= tokens_.size() || tokens_[next_].compare(0, prefix.size(), prefix) != 0)
-      return false;
-    malformed = malformed || !ParseDecimal(tokens_[next_++].substr(prefix.size()), value);
-    return true;
-  }
-  bool AllTaken() const { return next_ == tokens_.size(); }
-
- private:
-  std::vector<std::string> tokens_;
-  size_t next_ = 0;
-};
-
 bool ParseHeader(const std::string& text, JournalHeader& header, std::string& error) {
   const std::string start = std::string(Magic) + " ";
   if (text.compare(0, start.size(), start) != 0) {
@@ -123,9 +34,10 @@ bool ParseHeader(const std::string& text, JournalHeader& header, std::string& er
   }
   size_t blank = text.find(' ', start.size());
   std::string version = text.substr(start.size(), blank - start.size());
-  if (!ParseDecimal(version, header.version) || header.version != FormatVersion) {
-    error = "its format version " + version + " is not known here (this program reads version " +
-            std::to_string(FormatVersion) + ")";
+  if (!ParseDecimal(version, header.version) || header.version < OldestFormatVersion ||
+      header.version > FormatVersion) {
+    error = "its format version " + version + " is not known here (this program reads versions " +
+            std::to_string(OldestFormatVersion) + " to " + std::to_string(FormatVersion) + ")";
     return false;
   }
   Fields fields(text, blank == std::string::npos ? text.size() : blank + 1);
@@ -150,16 +62,8 @@ bool ParseWrite(const std::string& text, WriteRecord& record) {
       !fields.NextNumber("size", record.signature.size) ||
       !fields.NextNumber("sector", record.sector) || !fields.NextNumber("offset", record.offset) ||
       !fields.NextNumber("count", count) || !fields.Next("before", before) ||
-      !fields.Next("after", after))
+      !fields.Next("after", after) || !ParseDeviceFields(fields, record.signature))
     return false;
-  // A block device's number and a loop device's backing file, after the
-  // bytes: written only for block devices.
-  bool malformed = false;
-  fields.OptionalNumber("rdev", record.signature.deviceNumber, malformed);
-  if (fields.OptionalNumber("bdev", record.signature.backingDevice, malformed) !=
-      fields.OptionalNumber("bino", record.signature.backingInode, malformed))
-    return false;
-  if (malformed || !fields.AllTaken()) return false;
   if (kind != "file" && kind != "drive") return false;
   record.kind = kind == "file" ? TargetKind::File : TargetKind::Drive;
   if (!ParseHex(path, pathBytes) || pathBytes.empty() || pathBytes[0] != '/') return false;
@@ -175,15 +79,6 @@ bool ParseUndone(const std::string& text, UndoneRecord& record) {
   Fields fields(text, 2);
   return fields.NextNumber("seq", record.sequence) && fields.NextNumber("time", record.time) &&
          fields.AllTaken();
-}
-
-std::string BlockDeviceFields(const platform::FileSignature& s) {
-  std::string fields;
-  if (s.deviceNumber != 0) fields += " rdev=" + std::to_string(s.deviceNumber);
-  if (s.backingInode != 0)
-    fields +=
-        " bdev=" + std::to_string(s.backingDevice) + " bino=" + std::to_string(s.backingInode);
-  return fields;
 }
 
 }  // namespace
@@ -240,9 +135,22 @@ bool JournalParser::Line(const std::string& line, std::string& error) {
     return false;
   }
   if (lineNumber_ == 1) return ParseHeader(text, contents_.header, error);
+  const bool second = contents_.header.version == 2;
+  if (second && text.compare(0, 2, "T ") == 0) {
+    if (!ParseTargetLine(text, target_)) {
+      error = where + " is damaged: a target record out of form";
+      return false;
+    }
+    targetKnown_ = true;
+    return true;
+  }
   if (text.compare(0, 2, "W ") == 0) {
     WriteRecord record;
-    if (!ParseWrite(text, record)) {
+    // Version 2's short writes name their target by the target record
+    // above them.
+    const bool shortForm = second && IsChangeLine(text);
+    if (shortForm ? !targetKnown_ || !ParseChangeLine(text, target_, record)
+                  : !ParseWrite(text, record)) {
       error = where + " is damaged: a write record out of form";
       return false;
     }

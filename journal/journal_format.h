@@ -1,7 +1,10 @@
-// The write journal's file format, version 1: plain text, one record a
-// line, each line closed by a CRC-32 of what stands before it, so a damaged
-// or cut record is refused instead of being restored from. docs/journal.md
-// describes it for people.
+// The write journal's file format: plain text, one record a line, each
+// line closed by a CRC-32 of what stands before it, so a damaged or cut
+// record is refused instead of being restored from. Version 2 (written)
+// adds, for the writes of a batch, a target record naming the target once
+// and short write records holding only the changed span of each sector
+// (journal_v2.h); version 1 (still read) is version 2 without them.
+// docs/journal.md describes both.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,8 @@
 
 namespace journal {
 
-constexpr int FormatVersion = 1;
+constexpr int FormatVersion = 2;        // written
+constexpr int OldestFormatVersion = 1;  // still read
 
 // The first line: which version, which run.
 struct JournalHeader {
@@ -25,7 +29,10 @@ struct JournalHeader {
 enum class TargetKind { File, Drive };
 
 // One write as it was about to happen: which target, where, the bytes the
-// target held there just before, and the bytes written over them.
+// target held there just before, and the bytes written over them. A short
+// record of version 2 holds only the changed span of the sector (from its
+// first changed byte to its last), at `offset` inside it, and a checksum of
+// the whole sector as written.
 struct WriteRecord {
   uint64_t sequence = 0;  // 1, 2, ... in the order of the writes
   int64_t time = 0;
@@ -33,9 +40,11 @@ struct WriteRecord {
   std::string path;                   // absolute: a file's name, or a drive's device or image
   platform::FileSignature signature;  // a block device's also names its device and backing file
   int64_t sector = 0;
-  int64_t offset = 0;  // sector x 512
+  int64_t offset = 0;  // of the first byte: sector x 512 (+ the span's place in version 2)
   std::vector<uint8_t> before;
   std::vector<uint8_t> after;  // as many bytes as before, 1 to 512
+  bool span = false;           // a short record: the bytes are the changed span
+  uint32_t sectorSum = 0;      // of a short record: CRC-32 of the sector's bytes as written
 };
 
 // A write taken back by dexlon --undo; also, as a FailedRecord, a write
@@ -75,9 +84,11 @@ class JournalParser {
   JournalContents contents_;
   size_t lineNumber_ = 0;
   std::set<uint64_t> written_, undone_, failed_;
+  WriteRecord target_;  // version 2: the target record above the short writes
+  bool targetKnown_ = false;
 };
 
-// Each a whole line, newline included.
+// Each a whole line, newline included. WriteLine is version 1's form.
 std::string HeaderLine(const JournalHeader& header);
 std::string WriteLine(const WriteRecord& record);
 std::string UndoneLine(const UndoneRecord& record);

@@ -1,5 +1,6 @@
 #include "journal/journal_writer.h"
 
+#include "journal/journal_v2.h"
 #include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/state_files.h"
@@ -47,6 +48,7 @@ platform::WriteFault MakeJournal() {
     Journal.Path = path;
     platform::ClaimFile(platform::FileRole::Journal, platform::IdentityOfHandle(file));
     Journal.Size = static_cast<int64_t>(HeaderLine(header).size());
+    Journal.LastTargetLine.clear();
     return platform::WriteFault::None;
   }
   return platform::WriteFault::DeviceError;
@@ -107,13 +109,7 @@ platform::WriteFault Append(const std::string& line) {
   return fault;
 }
 
-}  // namespace
-
-platform::WriteFault RecordWrite(WriteRecord record) {
-  return RecordWrites({std::move(record)});
-}
-
-platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
+platform::WriteFault Record(std::vector<WriteRecord> records, bool spans) {
   if (!Journal.Chosen) ChooseJournalDirectory();
   if (Journal.Off || records.empty()) return platform::WriteFault::None;
   Journal.LastWrite = 0;
@@ -130,21 +126,39 @@ platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
     if (fault != platform::WriteFault::None) return fault;
   }
   const int64_t now = platform::UnixTimeNow();
-  std::string lines;
+  std::string lines, lastTarget = Journal.LastTargetLine;
   uint64_t sequence = Journal.NextSequence;
   for (WriteRecord& record : records) {
     record.sequence = sequence++;
     record.time = now;
-    lines += WriteLine(record);
+    if (!spans) {
+      lines += WriteLine(record);
+      continue;
+    }
+    KeepChangedSpan(record);
+    std::string target = TargetLine(record);
+    if (target != lastTarget) lines += lastTarget = std::move(target);
+    lines += ChangeLine(record);
   }
   platform::WriteFault fault = Append(lines);
   if (fault == platform::WriteFault::None) {
     Journal.NextSequence = sequence;
-    // A failure of a single write is marked; a batch's are not (its
-    // sectors are found as before by --undo).
-    if (records.size() == 1) Journal.LastWrite = sequence - 1;
+    Journal.LastTargetLine = std::move(lastTarget);
+    // A single write's failure is marked by RecordFailure; a batch's
+    // sectors that were not written are found as before by --undo.
+    if (!spans) Journal.LastWrite = sequence - 1;
   }
   return fault;
+}
+
+}  // namespace
+
+platform::WriteFault RecordWrite(WriteRecord record) {
+  return Record({std::move(record)}, false);
+}
+
+platform::WriteFault RecordWrites(std::vector<WriteRecord> records) {
+  return Record(std::move(records), true);
 }
 
 void RecordFailure() {

@@ -24,6 +24,9 @@ struct JournalState {
   uint64_t NextSequence = 1;
   int64_t Size = 0;        // the journal's length as this run left it
   uint64_t LastWrite = 0;  // the sequence of the record just appended, until its write ends
+  // The last target record this journal holds (version 2): a write of the
+  // same target, size and second needs none of its own.
+  std::string LastTargetLine;
 };
 
 extern JournalState Journal;
@@ -51,7 +54,9 @@ void ChooseJournalDirectory();
 platform::WriteFault RecordWrite(WriteRecord record);
 
 // The same for the records of a batch of writes: numbered in their order
-// and appended together with one flush, all or none of them.
+// and appended together with one flush, all or none of them. They are the
+// short records of version 2: only each sector's changed span (a single
+// write keeps its whole sector).
 platform::WriteFault RecordWrites(std::vector<WriteRecord> records);
 
 // Before each record the journal must still be the file this run made, at

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "journal/journal_format.h"
+#include "journal/journal_v2.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -117,6 +118,22 @@ std::string IdentityRefusal(const platform::FileSignature& now, const WriteRecor
 
 enum class TakeBackResult { TakenBack, FailedAtWrite, Refused };
 
+// Whether the sector of a short record holds, all of it, what was written
+// there: its bytes in the target (512, or a file's short last sector) have
+// the record's checksum.
+bool SectorAsWritten(platform::FileHandle handle, const WriteRecord& w, int64_t size) {
+  constexpr int64_t SectorBytes = 512;
+  const int64_t start = w.sector * SectorBytes;
+  int64_t count = SectorBytes;
+  if (w.kind == TargetKind::File) count = std::min(SectorBytes, size - start);
+  if (count <= 0) return false;
+  std::vector<uint8_t> sector(static_cast<size_t>(count));
+  uint32_t got = 0;
+  return platform::DosReadAt(handle, start, sector.data(), static_cast<uint32_t>(count), got) ==
+             platform::dos::Ok &&
+         got == count && SectorSum(sector) == w.sectorSum;
+}
+
 class Undoer {
  public:
   Undoer(platform::FileHandle journal, bool dryRun, std::ostream& out, std::ostream& err)
@@ -126,6 +143,10 @@ class Undoer {
       if (target.handle != platform::NoFile) platform::DosClose(target.handle);
   }
 
+  // TakenBack when the write is (or, in a dry run, would be) taken back, or
+  // is being written back in the batch in hand (Finish tells of those that
+  // failed at their flush); FailedAtWrite for a write that had failed and
+  // left the sector as before.
   TakeBackResult TakeBack(const WriteRecord& w, bool failedAtWrite) {
     auto [it, fresh] = targets_.try_emplace(w.path);
     if (fresh) it->second = OpenTarget(w, dryRun_);
@@ -160,26 +181,38 @@ class Undoer {
     // A write reported as failed may still have reached the medium (a flush
     // that failed): it is taken back like any other.
     if (present != w.after) return Refuse(w, "the sector changed since it was written");
+    // A short record holds only its span: the rest of the sector must be
+    // as written too (a dry run cannot tell for a sector it took back a
+    // newer write of in thought).
+    if (w.span && !thoughtSectors_.count({w.path, w.sector}) &&
+        !SectorAsWritten(target.handle, w, now.size))
+      return Refuse(w, "the sector changed since it was written");
     if (!target.writeRefusal.empty()) return Refuse(w, target.writeRefusal);
     if (dryRun_) {
       out_ << "would restore: " << Describe(w) << "\n";
       wouldHold_[{w.path, w.offset}] = w.before;
+      thoughtSectors_.insert({w.path, w.sector});
       return TakenBack(w);
     }
-    platform::WriteFault fault = platform::WriteInPlace(target.handle, w.offset, w.before.data(),
-                                                        static_cast<uint32_t>(w.before.size()));
+    platform::WriteFault fault = platform::WriteInPlaceUnflushed(
+        target.handle, w.offset, w.before.data(), static_cast<uint32_t>(w.before.size()));
     if (fault != platform::WriteFault::None)
       return Refuse(w, "the write failed (" + platform::WriteFaultText(fault) + ")");
-    out_ << "restored: " << Describe(w) << "\n";
-    Record(w);
-    return TakenBack(w);
+    unflushed_.push_back({&w, target.handle});
+    if (unflushed_.size() >= BatchWrites) notRestored_ += FlushBatch();
+    return TakeBackResult::TakenBack;
   }
 
+  // After the last TakeBack: the batch in hand flushed. Returns how many
+  // of the writes TakeBack counted failed at a flush after all.
+  size_t Finish() { return notRestored_ + FlushBatch(); }
+
+  // The sectors the writes taken back were in.
   size_t SectorsTakenBack() const { return sectors_.size(); }
 
  private:
   TakeBackResult TakenBack(const WriteRecord& w) {
-    sectors_.insert({w.path, w.offset});
+    sectors_.insert({w.path, w.sector});
     return TakeBackResult::TakenBack;
   }
 
@@ -188,13 +221,43 @@ class Undoer {
     return TakeBackResult::Refused;
   }
 
+  // The restores are written a batch at a time and flushed once per target
+  // and batch; a sector counts as restored, and is said to be, only when
+  // its target's flush succeeded.
+  size_t FlushBatch() {
+    std::map<platform::FileHandle, platform::WriteFault> flushed;
+    for (const Unflushed& u : unflushed_)
+      if (!flushed.count(u.handle)) flushed[u.handle] = platform::FlushInPlace(u.handle);
+    size_t failed = 0;
+    for (const Unflushed& u : unflushed_) {
+      const platform::WriteFault fault = flushed[u.handle];
+      if (fault != platform::WriteFault::None) {
+        Refuse(*u.write, "the write failed (" + platform::WriteFaultText(fault) + ")");
+        ++failed;
+        continue;
+      }
+      out_ << "restored: " << Describe(*u.write) << "\n";
+      Record(*u.write);
+      TakenBack(*u.write);
+    }
+    unflushed_.clear();
+    AppendRecorded();
+    return failed;
+  }
+
   // The journal learns that the write is taken back, so a later run does
-  // not try again. Without that record a later run still finds the sector
-  // as before and leaves it, so a journal that cannot be written only warns.
+  // not try again: a record each, appended with the batch's. Without them a
+  // later run still finds the sectors as before and leaves them, so a
+  // journal that cannot be written only warns.
   void Record(const WriteRecord& w) {
     if (dryRun_ || journalUnwritable_) return;
-    platform::WriteFault fault =
-        platform::AppendDurably(journal_, UndoneLine({w.sequence, platform::UnixTimeNow()}));
+    recorded_ += UndoneLine({w.sequence, platform::UnixTimeNow()});
+  }
+
+  void AppendRecorded() {
+    if (recorded_.empty() || journalUnwritable_) return;
+    platform::WriteFault fault = platform::AppendDurably(journal_, recorded_);
+    recorded_.clear();
     if (fault != platform::WriteFault::None) {
       journalUnwritable_ = true;
       err_ << "dexlon: the journal cannot record what was taken back ("
@@ -203,14 +266,24 @@ class Undoer {
     }
   }
 
-  platform::FileHandle journal_;
+  platform::FileHandle journal_;  // open, locked, for appending
   bool dryRun_;
   std::ostream& out_;
   std::ostream& err_;
   std::map<std::string, Target> targets_;
   std::map<std::pair<std::string, int64_t>, std::vector<uint8_t>> wouldHold_;
+  std::set<std::pair<std::string, int64_t>> thoughtSectors_;
   std::set<std::pair<std::string, int64_t>> sectors_;
   bool journalUnwritable_ = false;
+  // Restores written and not yet flushed, and undo records not yet appended.
+  struct Unflushed {
+    const WriteRecord* write;
+    platform::FileHandle handle;
+  };
+  static constexpr size_t BatchWrites = 512;
+  std::vector<Unflushed> unflushed_;
+  size_t notRestored_ = 0;
+  std::string recorded_;
 };
 
 // The journal read from its open descriptor line by line: a file that is
@@ -372,6 +445,7 @@ int RunUndo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         break;
     }
   }
+  takenBack -= undoer.Finish();
   const size_t due = pending.size() - failedAtWrite;
   out << (request.dryRun ? "Would take back " : "Took back ") << takenBack << " of "
       << Counted(due, "write", "writes") << ", into "

@@ -15,6 +15,7 @@
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/current_sector.h"
+#include "view/feedback.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 
@@ -141,6 +142,7 @@ ScanOutcome RunScan() {
 
 void ScanSectors() {
   SearchAborted = false;
+  Replacements = ReplacedSectors = 0;
   ResetGatheredSectors();
   OpenProgressWindow();
   ScanOutcome outcome = RunScan();
@@ -152,6 +154,13 @@ void ScanSectors() {
     ShowMatch();
   } else if (outcome.anyMatch && GlobalReplacement()) {
     view::DrawSector();
+    // What it did, once the sectors are on the medium.
+    view::ShowNotice(std::to_string(Replacements) +
+                         (Replacements == 1 ? " replacement in " : " replacements in ") +
+                         std::to_string(ReplacedSectors) +
+                         (ReplacedSectors == 1 ? " sector" : " sectors") +
+                         (SearchAborted ? " (stopped by a key)" : ""),
+                     2);
   }
 }
 

@@ -54,15 +54,17 @@ SectorResult SearchSector() {
     MatchOffset = static_cast<uint16_t>(i);
     MatchShown = true;
     HighlightMatch();
-    if (global)
+    if (global) {
       ReplaceInBuffer();
-    else if (replace && OfferReplacement() == ReplaceOutcome::WriteFailed)
+      ++Replacements;
+    } else if (replace && OfferReplacement() == ReplaceOutcome::WriteFailed)
       return SectorResult::WriteFailed;
   }
   if (found && global) {
     view::DrawSector();
     view::ResetDumpColours();
     GatherReplacedSector(before, firstMatch);
+    ++ReplacedSectors;
   }
   return found ? SectorResult::Matched : SectorResult::NoMatch;
 }

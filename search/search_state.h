@@ -27,6 +27,9 @@ struct SearchState {
   bool SearchAborted = false;
   SearchKind LastSearchKind = SearchKind::None;
   bool ProgressWindowOpen = false;  // the "Searching for" window, until the first match
+  // What the global replacement of the scan in hand replaced, for its summary.
+  int64_t Replacements = 0;
+  int64_t ReplacedSectors = 0;
 };
 
 extern SearchState Search;
@@ -44,6 +47,8 @@ inline int32_t& SearchOrigin = Search.SearchOrigin;
 inline bool& SearchAborted = Search.SearchAborted;
 inline SearchKind& LastSearchKind = Search.LastSearchKind;
 inline bool& ProgressWindowOpen = Search.ProgressWindowOpen;
+inline int64_t& Replacements = Search.Replacements;
+inline int64_t& ReplacedSectors = Search.ReplacedSectors;
 
 // A search that replaces every match without asking.
 inline bool GlobalReplacement() {

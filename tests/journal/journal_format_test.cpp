@@ -2,6 +2,8 @@
 // damaged, cut short or out of form is refused with the line it is on.
 #include "journal/journal_format.h"
 
+#include "journal/journal_v2.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,7 @@ WriteRecord SampleWrite(uint64_t sequence, int64_t sector, size_t count) {
 
 std::string SampleJournal() {
   journal::JournalHeader header;
+  header.version = 1;  // its write lines are version 1's
   header.started = 1790000000;
   header.pid = 4242;
   return journal::HeaderLine(header) + journal::WriteLine(SampleWrite(1, 0, 512)) +
@@ -145,8 +148,8 @@ TEST(JournalFormat, DamagedOrCutJournalsAreRefusedWithTheirLine) {
        "line 2 is damaged: it has no checksum"},
       {"another program's file", WithLine(good, 1, "NOT-A-JOURNAL 1 started=1 pid=1"),
        "not a journal of this program"},
-      {"an unknown version", WithLine(good, 1, "DEXLON-JOURNAL 2 started=1 pid=1"),
-       "version 2 is not known"},
+      {"an unknown version", WithLine(good, 1, "DEXLON-JOURNAL 3 started=1 pid=1"),
+       "version 3 is not known"},
       {"a field missing", replaced(" ino=1234567", ""), "line 3 is damaged: a write record"},
       {"fields out of order", replaced("dev=2049 ino=1234567", "ino=1234567 dev=2049"),
        "line 3 is damaged"},
@@ -177,6 +180,79 @@ TEST(JournalFormat, DamagedOrCutJournalsAreRefusedWithTheirLine) {
   std::string error;
   EXPECT_FALSE(
       ParseJournal(journal::HeaderLine({}) + journal::WriteLine(relative), contents, error));
+}
+
+// Version 2: a write of one sector keeps version 1's line; the writes of a
+// batch are a target record and short records of the changed spans, read
+// back with the target's fields. Out of form, they are refused.
+TEST(JournalFormat, VersionTwoReadsBackTheSameAndRefusesWhatIsOutOfForm) {
+  journal::JournalHeader header;
+  header.started = 1790000000;
+  header.pid = 7;
+  WriteRecord whole = SampleWrite(1, 3, 512);
+  WriteRecord span = SampleWrite(2, 9, 512);
+  span.after = span.before;
+  span.after[100] = 0xAA;
+  span.after[107] = 0xBB;
+  const std::vector<uint8_t> sector = span.after;
+  journal::KeepChangedSpan(span);
+  ASSERT_EQ(span.before.size(), 8u);
+  EXPECT_EQ(span.offset, 9 * 512 + 100);
+  const std::string good = journal::HeaderLine(header) + journal::WriteLine(whole) +
+                           journal::TargetLine(span) + journal::ChangeLine(span);
+  EXPECT_EQ(good.rfind("DEXLON-JOURNAL 2 ", 0), 0u);
+  JournalContents contents;
+  std::string error;
+  ASSERT_TRUE(ParseJournal(good, contents, error)) << error;
+  ASSERT_EQ(contents.writes.size(), 2u);
+  EXPECT_EQ(contents.writes[0].before, whole.before);
+  EXPECT_FALSE(contents.writes[0].span);
+  const WriteRecord& got = contents.writes[1];
+  EXPECT_TRUE(got.span);
+  EXPECT_EQ(got.sequence, 2u);
+  EXPECT_EQ(got.path, span.path);
+  EXPECT_EQ(got.signature, span.signature);
+  EXPECT_EQ(got.time, span.time);
+  EXPECT_EQ(got.kind, span.kind);
+  EXPECT_EQ(got.sector, 9);
+  EXPECT_EQ(got.offset, 9 * 512 + 100);
+  EXPECT_EQ(got.before, span.before);
+  EXPECT_EQ(got.after, span.after);
+  EXPECT_EQ(got.sectorSum, journal::SectorSum(sector));
+
+  const std::string change = LineText(good, 4);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = change;
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return WithLine(good, 4, text.replace(at, from.size(), to));
+  };
+  std::string version1 = WithLine(good, 1, "DEXLON-JOURNAL 1 started=1790000000 pid=7");
+  WriteRecord empty = span;
+  empty.before.clear();
+  empty.after.clear();
+  const std::string emptyLine = journal::ChangeLine(empty);
+  const std::string emptySpan = emptyLine.substr(0, emptyLine.rfind(" crc="));
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"a short write with no target above it",
+       journal::HeaderLine(header) + journal::WriteLine(whole) + journal::ChangeLine(span),
+       "line 3 is damaged"},
+      {"a span of no bytes", WithLine(good, 4, emptySpan), "line 4 is damaged"},
+      {"version 2's records in a version-1 journal", version1, "line 3 is damaged"},
+      {"a span past its sector", replaced("at=100", "at=505"), "line 4 is damaged"},
+      {"spans of two lengths", replaced("now=aa", "now="), "line 4 is damaged"},
+      {"a checksum too short", replaced(" sum=", " sum=00"), "line 4 is damaged"},
+      {"a target of no known kind", WithLine(good, 3, "T time=1 kind=pipe"), "line 3 is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(ParseJournal(c.text, contents, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 }  // namespace

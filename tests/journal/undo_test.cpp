@@ -358,6 +358,30 @@ TEST_F(Undo, WrongWordsAndNoJournalAreTold) {
   EXPECT_EQ(RunUndo({dir / "missing.journal"}).code, journal::UndoImpossible);
 }
 
+// A journal written by the version before (format 1: every write on its
+// own line with its target and whole sector) is still taken back.
+TEST_F(Undo, AVersionOneJournalIsStillTakenBack) {
+  std::string file = PatternFile("old.bin", 3 * 512);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  Edit(file, "F3 1 2 F4 y PgDn PgDn F3 3 4 F4 y");
+  const std::string path = Journals().at(0);
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  std::string text(bytes.begin(), bytes.end());
+  const size_t headerEnd = text.find(" crc=");
+  std::string header = text.substr(0, headerEnd);
+  ASSERT_EQ(header.rfind("DEXLON-JOURNAL 2 ", 0), 0u) << header;
+  header[15] = '1';
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08x", journal::Crc32(header));
+  text = header + " crc=" + crc + text.substr(text.find('\n'));
+  testing_support::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+  EXPECT_EQ(Parsed(path).header.version, 1);
+  UndoRun run = RunUndo({path});
+  EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "Took back 2 of 2 writes, into 2 sectors.")) << run.out;
+  EXPECT_EQ(ReadBytes(file), original);
+}
+
 // A journal's own bytes quoted in an error never reach the terminal raw.
 TEST_F(Undo, AJournalOfAnotherVersionIsRefusedWithItsBytesMadeSafe) {
   std::string path = dir / "strange.journal";

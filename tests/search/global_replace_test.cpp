@@ -119,4 +119,58 @@ TEST_F(GlobalReplace, ABatchCutByAFailedWriteLeavesEverySectorReplacedOrAsItWas)
   EXPECT_EQ(ReadBytes(path), original);
 }
 
+// The journal of a global replacement holds each sector's changed span
+// only, in lines of at most 100 bytes for an 8-byte change, with a
+// checksum of the whole sector: --undo restores the spans byte for byte,
+// and leaves a sector that another program changed elsewhere since.
+TEST_F(GlobalReplace, ItsJournalHoldsTheChangedSpansAndTheirSectorsAreCheckedWhole) {
+  std::vector<uint8_t> original = Sectors(40, '.');
+  for (int s = 0; s < 40; s += 4) Plant(original, s, 200, "abcdefgh");
+  const std::string path = BytesFile("target.bin", original);
+  FindTextKeys(host, "abcdefgh", "ABCDEFGH");
+  host.Keys("n y").Pause(5);
+  Run({path});
+  std::vector<uint8_t> replaced = original;
+  for (int s = 0; s < 40; s += 4) Plant(replaced, s, 200, "ABCDEFGH");
+  ASSERT_EQ(ReadBytes(path), replaced);
+
+  std::string text;
+  for (const auto& entry : fs::directory_iterator(journals)) {
+    const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+    text.assign(bytes.begin(), bytes.end());
+  }
+  EXPECT_EQ(text.rfind("DEXLON-JOURNAL 2 ", 0), 0u);
+  size_t writes = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start) + 1;
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("W ", 0) == 0) {
+      ++writes;
+      EXPECT_LE(line.size(), 100u) << line;
+      EXPECT_NE(line.find(" at=200 was=6162636465666768 now=4142434445464748 sum="),
+                std::string::npos)
+          << line;
+    }
+    start = end;
+  }
+  EXPECT_EQ(writes, 10u);
+  const journal::JournalContents contents = TheJournal();
+  ASSERT_EQ(contents.writes.size(), 10u);
+  EXPECT_EQ(contents.writes[1].offset, 4 * 512 + 200);
+
+  // Another program writes into sector 8 outside the span.
+  std::vector<uint8_t> changed = replaced;
+  changed[8 * 512 + 3] = 'Z';
+  testing_support::WriteBytes(path, changed);
+  std::string out;
+  EXPECT_EQ(Undo(out), journal::UndoIncomplete) << out;
+  EXPECT_NE(out.find("sector 8 (8 bytes at offset 4296): the sector changed since it was written"),
+            std::string::npos)
+      << out;
+  std::vector<uint8_t> expected = original;
+  Plant(expected, 8, 200, "ABCDEFGH");
+  expected[8 * 512 + 3] = 'Z';
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
 }  // namespace

@@ -136,8 +136,12 @@ TEST_F(Replace, GlobalReplacementGoesToTheLastSector) {
         EXPECT_EQ(sectors::CurrentSector, 700);
         EXPECT_EQ(Cells(2, 27, 28), "Sector:      700 of      700");
         EXPECT_EQ(Cells(5, 7 + 24, 6), "58595A");  // offset 60: row 5, column 12
-        EXPECT_EQ(ui::OpenWindowCount(), 0);
+        // No write question: only what was done, said for two seconds.
+        EXPECT_NE(HeadlessHost::ScreenText().find("5 replacements in 4 sectors"),
+                  std::string::npos);
       })
+      .Pause(2000)
+      .Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0); })
       // The next replacement that is not global asks whether to write.
       .Key("Home");
   FindTextKeys(host, "XYZ", "abc");
@@ -269,7 +273,7 @@ TEST_F(Replace, AfterAGlobalReplacementEditModeAsksAgain) {
   Target({{0, 0}, {1, 0}});
   FindTextKeys(host, "abc", "XYZ");
   host.Keys("n y")
-      .Pause(5)
+      .Pause(2005)  // past the summary's two seconds
       .Check([] { EXPECT_EQ(ui::OpenWindowCount(), 0) << "no question was asked"; })
       .Keys("Home F3")
       .Type("4")
