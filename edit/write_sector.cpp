@@ -79,6 +79,7 @@ WriteOutcome WriteCurrentSector() {
   if (!UnchangedSinceRead(present)) {
     switch (AskChangedOnDisk(sectors::CurrentSector)) {
       case ChangedAnswer::Write:
+        WriteState.OverOthers = true;
         break;
       case ChangedAnswer::Discard:
         view::ReadCurrentSector();
@@ -116,7 +117,9 @@ WriteOutcome WriteSector() {
   report.bytes = sectors::SectorBuffer.data();
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
   report.confirmationDue = config::ConfirmWrites;
+  WriteState.OverOthers = false;
   report.outcome = WriteCurrentSector();
+  report.overOthers = WriteState.OverOthers;
   if (WriteState.Observer) WriteState.Observer(report);
   return report.outcome;
 }

@@ -30,6 +30,9 @@ struct WriteReport {
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive
   bool confirmationDue = false;  // ConfirmWrites was on when the write began
+  // The sector had changed on disk since it was read, and the user chose
+  // to write over the other program's bytes (W at "Changed on Disk").
+  bool overOthers = false;
   // A write of a batch (a global replacement): asked for as a whole, no
   // screen shows each of its sectors as it is written.
   bool unattended = false;
@@ -42,6 +45,8 @@ struct WriteSectorState {
   // Set by every write that reached the medium; edit mode clears it when it
   // starts and ends when it is set. A failed write leaves it as it was.
   bool SectorWritten = false;
+  // The last WriteSector was answered W at "Changed on Disk".
+  bool OverOthers = false;
   // Told of every WriteSector when set; the program sets none (tests do).
   WriteObserver Observer = nullptr;
 };

@@ -119,8 +119,9 @@ int32_t WriteRecords(int32_t record, const uint8_t* bytes, int32_t count) {
     // Each record as it ended: the whole ones written, the first other one
     // failed, and none reported past it (never attempted).
     for (int32_t k = 0; k < count && k <= whole; ++k)
-      Recovery.Observer(
-          {RecoveryFile, record + k, bytes + static_cast<size_t>(k) * RecordSize, k < whole});
+      Recovery.Observer({RecoveryFile, record + k,
+                         RecordOrigin + static_cast<int64_t>(record + k) * RecordSize,
+                         bytes + static_cast<size_t>(k) * RecordSize, k < whole});
   }
   return whole;
 }

@@ -14,6 +14,7 @@ void TakeRecoveryFile(platform::FileHandle handle, int64_t origin) {
   Recovery.RecoverySize = 0;
   platform::DosFileSize(handle, Recovery.RecoverySize);
   Recovery.ChangedByOthers = false;
+  ++Recovery.OpenCount;
   platform::ClaimFile(platform::FileRole::RecoveryFile, platform::IdentityOfHandle(handle));
 }
 

@@ -18,6 +18,7 @@ constexpr int RecordSize = 512;
 struct RecordReport {
   platform::FileHandle file = platform::NoFile;
   int32_t record = 0;
+  int64_t offset = 0;  // where it lies in the file: RecordOrigin + record x 512
   const uint8_t* bytes = nullptr;
   bool written = false;
 };
@@ -46,6 +47,9 @@ struct RecoveryState {
   int64_t RecoverySize = 0;
   // The last record write failed because of that.
   bool ChangedByOthers = false;
+  // How many files were taken as the recovery file so far (tests tell a
+  // file opened anew from one kept open).
+  uint64_t OpenCount = 0;
   // Told of every record write when set; the program sets none (tests do).
   RecordObserver Observer = nullptr;
 };
