@@ -22,8 +22,8 @@ namespace {
 
 int RunProgram(const std::vector<std::string>& args) {
   try {
-    if (args.size() == 1 && args[0] == "--show-keys") {
-      app::RunShowKeys();
+    if ((args.size() == 1 || args.size() == 2) && args[0] == "--show-keys") {
+      app::RunShowKeys(args.size() == 2 ? args[1] : "");
       return 0;
     }
     return RunEditor(args);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/host.h"
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
@@ -23,6 +25,7 @@ constexpr int BlinkRow = 14;
 constexpr int ZoneRow = 16;
 constexpr int ZoneCol = 42;
 constexpr int MouseNoteRow = 18;
+constexpr int GlyphNoteRow = 19;
 constexpr int LogHeaderRow = 20;
 constexpr int LogFirstRow = 21;
 constexpr int LogLines = 5;
@@ -77,6 +80,13 @@ void DrawColourTable() {
   }
 }
 
+std::string MouseNote() {
+  std::string note = platform::CurrentHost().MouseNote();
+  if (!note.empty()) return note;
+  return ui::MouseEnabled ? "Mouse: reported by the terminal"
+                          : "Mouse: none (not reported, or off)";
+}
+
 void DrawScreen() {
   ui::FillArea(1, 1, 25, 80, NormalAttr, ' ');
   ui::FillArea(1, 1, 1, 80, TitleAttr, ' ');
@@ -87,9 +97,8 @@ void DrawScreen() {
   ui::WriteAt(ZoneRow, ZoneCol, ZoneAttr, ZoneLabel);
   ui::WriteAt(ZoneRow, ZoneCol + static_cast<int>(ZoneLabel.size()) + 1, NormalAttr,
               "a click here gives 315");
-  ui::WriteAt(
-      MouseNoteRow, ColourCol, NormalAttr,
-      ui::MouseEnabled ? "Mouse: reported by the terminal" : "Mouse: none (not reported, or off)");
+  ui::WriteAt(MouseNoteRow, ColourCol, NormalAttr, MouseNote());
+  ui::WriteAt(GlyphNoteRow, ColourCol, NormalAttr, platform::CurrentHost().GlyphsInUse());
   ui::WriteAt(LogHeaderRow, 2, HeadingAttr, "Last keys and clicks, newest at the bottom");
 }
 
@@ -164,16 +173,42 @@ Event NextEvent() {
 
 }  // namespace
 
-void RunShowKeys() {
+// The log file: every line written whole, a failure said on the screen.
+struct KeyLog {
+  platform::FileHandle file = platform::NoFile;
+  bool failed = false;
+  void Write(const std::string& line) {
+    if (file == platform::NoFile || failed) return;
+    std::string text = line + "\n";
+    uint32_t written = 0;
+    if (platform::DosWrite(file, text.data(), static_cast<uint32_t>(text.size()), written) != 0 ||
+        written != text.size()) {
+      failed = true;
+      ui::WriteAt(2, 2, HeadingAttr, "Writing the log failed: the keys from here on are not in it");
+    }
+  }
+};
+
+void RunShowKeys(const std::string& logPath) {
+  KeyLog keyLog;
+  if (!logPath.empty() && platform::DosCreateNew(logPath, keyLog.file) != 0) {
+    platform::WriteConsoleLine("Dexlon Error: the log " + logPath +
+                               " cannot be made (it exists, or its directory cannot be written).");
+    platform::ExitProgram(1);
+  }
   ui::InitToolkit();
   ui::SetCursorShape(0);
   DrawScreen();
+  // The log starts with what the screen says of the mouse and the glyphs.
+  keyLog.Write(MouseNote());
+  keyLog.Write(platform::CurrentHost().GlyphsInUse());
   std::deque<std::string> log;
   bool lastWasEsc = false;
   for (int number = 1;; ++number) {
     Event e = NextEvent();
     e.number = number % 10000;
     log.push_back(Describe(e));
+    keyLog.Write(log.back());
     if (log.size() > LogLines) log.pop_front();
     DrawLog(log);
     bool esc = !e.click && e.code == EscKey;
@@ -181,6 +216,7 @@ void RunShowKeys() {
     lastWasEsc = esc;
   }
   ui::MouseDone();
+  if (keyLog.file != platform::NoFile) platform::DosClose(keyLog.file);
   platform::ExitProgram(0);
 }
 

@@ -54,7 +54,7 @@ void RestoreMachineState() {
 // A target larger than the sector numbers reach is opened up to the highest
 // one; the user is told once, when its main screen first shows.
 void TellSectorsBeyondReach() {
-  std::string highest = view::NumberText32(sectors::HighestReachableSector);
+  std::string highest = view::NumberText64(sectors::HighestReachableSector);
   highest.erase(0, highest.find_first_not_of(' '));
   view::ShowMessage("Sectors beyond " + highest + " cannot be reached!",
                     config::RoleAttr(config::RoleEvenMain),

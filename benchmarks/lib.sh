@@ -74,3 +74,39 @@ report() {
   awk -v n="$1" -v pn="$2" -v p="$p" -v e="$e" \
     'BEGIN { printf "%-36s %-14s %7.3f s   editor %7.3f s   ratio %5.2f\n", n, pn, p, e, e / p }'
 }
+
+# editor_text TEXT ANSWER: F8 for TEXT from sector 0, no replacement,
+# ANSWER to the case question; prints the seconds from the answer to the
+# status row at END (the last sector: the scan is over), then leaves the
+# not-found box.
+editor_text() {
+  tm send-keys -t main F8
+  wait_for "Enter text to find:"
+  tm send-keys -t main C-e
+  tm send-keys -t main -l "$1"
+  tm send-keys -t main Enter C-e Enter C-e Enter
+  wait_for "Ignore UPPER/lower case?"
+  local t0
+  t0=$(now)
+  tm send-keys -t main "$2"
+  wait_for "$END"
+  elapsed "$t0" "$(now)"
+  wait_for "Text NOT found."
+  tm send-keys -t main Space
+  wait_for "F10:Help"
+}
+
+# rg_time ARGS... FILE: rg -c -F -a, which must find nothing; its seconds.
+rg_time() {
+  local t0 count
+  t0=$(now)
+  count=$(rg -c -F -a "$@" || true)
+  local t1
+  t1=$(now)
+  [ -z "$count" ] || [ "$count" = 0 ] || {
+    echo "rg found the pattern ($count): it must be absent" >&2
+    exit 1
+  }
+  elapsed "$t0" "$t1"
+}
+

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# How fast a search runs beside the tool a user would pick instead: grep.
-# Makes a 1 GiB file of random bytes and a 1 GiB file of zeros, warms the
-# page cache, then times in turn, side by side in one run:
-#   - LC_ALL=C grep -c -F for an absent 8-byte text, against the editor's F8
-#     search for it from sector 0 (from the last key to the not-found box),
-#   - the same ignoring case, against grep -c -F -i,
-#   - on the zeros, grep -c -F for 00 00 00 00 00 00 00 01 against F6,
-# and prints the best time of each and the ratio editor / grep (below 1:
-# the editor is faster). Then it scans a sparse 100 GiB file for a while and
+# How fast a search runs beside the tools a user would pick instead: grep
+# and ripgrep. Makes 1 GiB files of random bytes, of zeros and of
+# English-like text, warms the page cache, then times in turn, side by side
+# in one run:
+#   - LC_ALL=C grep -c -F and rg -c -F -a for an absent 8-byte text, against
+#     the editor's F8 search for it from sector 0 (from the last key to the
+#     not-found box),
+#   - the same ignoring case (grep -i, rg -i),
+#   - on the zeros, both for 00 00 00 00 00 00 00 01 against F6,
+#   - on the text, both for an absent word against F8,
+# and prints the best time of each and the ratios editor / grep and
+# editor / rg (below 1: the editor is faster). Then it scans a sparse 100 GiB file for a while and
 # shows the resident memory (VmHWM, the peak) before a key stops the scan.
 # A figure, not a test: nothing here fails on a time.
 #   benchmarks/search_speed.sh [build-release/dexlon] [rounds]
@@ -32,25 +35,6 @@ at_last_sector() {
   local last
   last=$(printf '%8s' "$(($(stat -c %s "$1") / 512 - 1))")
   echo "Sector: $last of $last"
-}
-
-# editor_text TEXT ANSWER: F8 for TEXT from sector 0, no replacement,
-# ANSWER to the case question; prints the seconds from the answer to the box.
-editor_text() {
-  tm send-keys -t main F8
-  wait_for "Enter text to find:"
-  tm send-keys -t main C-e
-  tm send-keys -t main -l "$1"
-  tm send-keys -t main Enter C-e Enter C-e Enter
-  wait_for "Ignore UPPER/lower case?"
-  local t0
-  t0=$(now)
-  tm send-keys -t main "$2"
-  wait_for "$END"
-  elapsed "$t0" "$(now)"
-  wait_for "Text NOT found."
-  tm send-keys -t main Space
-  wait_for "F10:Help"
 }
 
 # editor_hex HEX: F6 for HEX from sector 0; the seconds from the last Enter.
@@ -85,37 +69,76 @@ grep_time() {
   elapsed "$t0" "$t1"
 }
 
-echo "making 1 GiB of random bytes and 1 GiB of zeros in $dir"
+echo "making 1 GiB each of random bytes, zeros and English-like text in $dir"
 head -c 1G /dev/urandom >"$dir/random.bin"
 head -c 1G /dev/zero >"$dir/zeros.bin"
+python3 - "$dir/text.bin" <<'PY'
+import random, sys
+random.seed(1)
+words = ("the of and to in is was that for it with as his on be at by had are but from or "
+         "have an they which one you were her all she there would their we him been has when "
+         "who will more no if out so said what up its about into than them can only other "
+         "new some could time these two may then do first any my now such like our over man "
+         "me even most made after also did many before must through back years where much "
+         "your way well down should because each just those people how too little state "
+         "good very make world still own see men work long get here between both life being "
+         "under never day same another know while last might us great old year off come "
+         "since against go came right used take three").split()
+weights = [1.0 / (k + 1) for k in range(len(words))]
+out, size = [], 0
+while size < 4 << 20:
+    line = " ".join(random.choices(words, weights, k=12)).capitalize() + ".\n"
+    out.append(line)
+    size += len(line)
+block = "".join(out).encode()
+with open(sys.argv[1], "wb") as f:
+    for _ in range(256):
+        f.write(block)
+    f.truncate(1 << 30)
+PY
 printf '\0\0\0\0\0\0\0\1' >"$dir/zeros.pattern"
 # Absent from the random file (checked by grep below); no letter folds onto
 # another byte of the file by chance more than any other text would.
-text='Qx7#kZ2v'
-cat "$dir/random.bin" "$dir/zeros.bin" >/dev/null
+text='Qx7#kZ2v' word='gravitation'
+cat "$dir/random.bin" "$dir/zeros.bin" "$dir/text.bin" >/dev/null
 
-exact_grep=() exact_editor=() icase_grep=() icase_editor=() zero_grep=() zero_editor=()
+exact_grep=() exact_rg=() exact_editor=() icase_grep=() icase_rg=() icase_editor=()
+zero_grep=() zero_rg=() zero_editor=() word_grep=() word_rg=() word_editor=()
 start_search "$dir/random.bin"
 for ((r = 1; r <= rounds; r++)); do
   exact_grep+=("$(grep_time -F "$text" "$dir/random.bin")")
+  exact_rg+=("$(rg_time "$text" "$dir/random.bin")")
   exact_editor+=("$(editor_text "$text" n)")
   icase_grep+=("$(grep_time -F -i "$text" "$dir/random.bin")")
+  icase_rg+=("$(rg_time -i "$text" "$dir/random.bin")")
   icase_editor+=("$(editor_text "$text" y)")
 done
 start_search "$dir/zeros.bin"
 for ((r = 1; r <= rounds; r++)); do
   zero_grep+=("$(grep_time -F -f "$dir/zeros.pattern" "$dir/zeros.bin")")
+  zero_rg+=("$(rg_time -f "$dir/zeros.pattern" "$dir/zeros.bin")")
   zero_editor+=("$(editor_hex "00 00 00 00 00 00 00 01")")
+done
+start_search "$dir/text.bin"
+for ((r = 1; r <= rounds; r++)); do
+  word_grep+=("$(grep_time -F "$word" "$dir/text.bin")")
+  word_rg+=("$(rg_time "$word" "$dir/text.bin")")
+  word_editor+=("$(editor_text "$word" n)")
 done
 
 echo "best of $rounds, 1 GiB from the page cache:"
 report "absent 8-byte text, exact" grep "${exact_grep[*]}" "${exact_editor[*]}"
+report "absent 8-byte text, exact" "rg" "${exact_rg[*]}" "${exact_editor[*]}"
 report "absent 8-byte text, ignoring case" grep "${icase_grep[*]}" "${icase_editor[*]}"
+report "absent 8-byte text, ignoring case" "rg" "${icase_rg[*]}" "${icase_editor[*]}"
 report "zeros, 00 00 00 00 00 00 00 01" grep "${zero_grep[*]}" "${zero_editor[*]}"
+report "zeros, 00 00 00 00 00 00 00 01" "rg" "${zero_rg[*]}" "${zero_editor[*]}"
+report "English-like text, absent word" grep "${word_grep[*]}" "${word_editor[*]}"
+report "English-like text, absent word" "rg" "${word_rg[*]}" "${word_editor[*]}"
 
 # Memory while a sparse 100 GiB file is scanned: the run buffer is the only
 # thing the scan adds, whatever the size.
-rm -f "$dir/random.bin" "$dir/zeros.bin"
+rm -f "$dir/random.bin" "$dir/zeros.bin" "$dir/text.bin"
 truncate -s 100G "$dir/sparse.img"
 start_search "$dir/sparse.img"
 pid=$(tm list-panes -t main -F '#{pane_pid}')

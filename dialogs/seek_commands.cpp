@@ -16,7 +16,7 @@ void SeekSector() {
   ui::KeyCode key = AskInSeekDialog("SEEK a sector", "Sector number to seek: ", 45,
                                     SectorFieldLength(6), StartSectorText);
   if (key == ui::KeyEsc || StartSectorText.empty()) return;
-  sectors::CurrentSector = SectorWithinTarget(view::ParseNumber(StartSectorText));
+  sectors::CurrentSector = TypedSector(StartSectorText);
   view::ReadCurrentSector();
   view::DrawSector();
 }
@@ -26,10 +26,9 @@ void SeekOffset() {
   ui::KeyCode key = AskInSeekDialog("SEEK Offset", "Byte offset to seek: ", 43,
                                     OffsetFieldLength(9), StartSectorText);
   if (key != ui::KeyEsc && !StartSectorText.empty()) {
-    // In 64 bits: offsets past 4 GiB are the sectors past 8,388,607.
     const int64_t offset = view::ParseNumber64(StartSectorText);
     if (offset >= 0 && offset / sectors::SectorSize <= sectors::LastSector) {
-      sectors::CurrentSector = static_cast<int32_t>(offset / sectors::SectorSize);
+      sectors::CurrentSector = offset / sectors::SectorSize;
       view::ReadCurrentSector();
       search::MatchOffset = static_cast<uint16_t>(offset % sectors::SectorSize);
       search::SearchPattern.assign(1,

@@ -13,9 +13,13 @@ void ResetSeekState() {
   Seek = {};
 }
 
-int32_t SectorWithinTarget(int32_t sector) {
+int64_t SectorWithinTarget(int64_t sector) {
   if (sector > sectors::LastSector) sector = sectors::LastSector;
-  return std::max(sector, 0);
+  return std::max(sector, int64_t{0});
+}
+
+int64_t TypedSector(const std::string& text) {
+  return SectorWithinTarget(view::ParseNumber64(text));
 }
 
 int SectorFieldLength(int least) {
@@ -23,7 +27,7 @@ int SectorFieldLength(int least) {
 }
 
 int OffsetFieldLength(int least) {
-  const int64_t lastByte = (int64_t{sectors::LastSector} + 1) * sectors::SectorSize - 1;
+  const int64_t lastByte = (sectors::LastSector + 1) * sectors::SectorSize - 1;
   return std::max(least, view::NumberDigits(lastByte));
 }
 

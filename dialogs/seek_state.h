@@ -23,7 +23,11 @@ void ResetSeekState();
 
 // A typed sector number made a sector of the target: above LastSector it is
 // LastSector, below 0 (or on an empty target) it is 0.
-int32_t SectorWithinTarget(int32_t sector);
+int64_t SectorWithinTarget(int64_t sector);
+
+// A typed sector number (64-bit, in the radix in use) made a sector of the
+// target as SectorWithinTarget does: never wrapped into another sector.
+int64_t TypedSector(const std::string& text);
 
 // The width of a field for a sector number: `least` cells, or as many as
 // LastSector has digits (in the radix in use), so every sector can be typed.

@@ -15,8 +15,7 @@ bool ReadPresentBytes(int64_t position, uint32_t count, std::vector<uint8_t>& pr
   present.assign(count, 0);
   if (sectors::DiskMode) {
     std::vector<uint8_t> sector(sectors::SectorSize);
-    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1,
-                              static_cast<uint32_t>(sectors::CurrentSector)) != 0)
+    if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1, sectors::CurrentSector) != 0)
       return false;
     std::copy(sector.begin(), sector.begin() + count, present.begin());
     return true;

@@ -118,7 +118,7 @@ void EditSector(const std::array<uint8_t, sectors::SectorSize>& bytesAtStart,
   EditCancelled = false;
   HexEntry = true;
   LowNibble = false;
-  SectorBase = static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
+  SectorBase = sectors::CurrentSector * sectors::SectorSize;
   EditCursor = 1;
   PrevCursor = 1;
   SavedAttr = config::RoleAttr(config::RoleHeadingOdd);

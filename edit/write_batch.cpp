@@ -28,8 +28,8 @@ std::string PlaceRefusal(const SectorChange& change, int64_t fileSize) {
 // flushes each of its writes itself. The failure's cause, or empty.
 std::string WriteChange(const SectorChange& change) {
   if (sectors::DiskMode) {
-    sectors::DiskError = sectors::AbsoluteWrite(change.after.data(), sectors::DriveNumber, 1,
-                                                static_cast<uint32_t>(change.sector));
+    sectors::DiskError =
+        sectors::AbsoluteWrite(change.after.data(), sectors::DriveNumber, 1, change.sector);
     return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
   }
   platform::WriteFault fault = platform::WriteInPlaceUnflushed(
@@ -42,7 +42,7 @@ void Tell(const SectorChange& change, WriteOutcome outcome) {
   WriteReport report;
   report.diskMode = sectors::DiskMode;
   report.driveNumber = sectors::DriveNumber;
-  report.sector = static_cast<int32_t>(change.sector);
+  report.sector = change.sector;
   report.position = PositionOf(change);
   report.bytes = change.after.data();
   report.count = change.count;
@@ -53,7 +53,7 @@ void Tell(const SectorChange& change, WriteOutcome outcome) {
 
 size_t Fail(const SectorChange& change, const std::string& cause) {
   Tell(change, WriteOutcome::Failed);
-  ReportWriteFailure(static_cast<int32_t>(change.sector), cause);
+  ReportWriteFailure(change.sector, cause);
   return 0;
 }
 

@@ -29,8 +29,8 @@ void ShowFailure(const std::string& text) {
   view::ShowMessage(text, RoleAttr(RoleEvenMain), RoleAttr(RoleHeadingOdd), 3, 3);
 }
 
-void ReportWriteFailure(int32_t sector, const std::string& cause) {
-  std::string number = view::NumberText32(sector);
+void ReportWriteFailure(int64_t sector, const std::string& cause) {
+  std::string number = view::NumberText64(sector);
   number.erase(0, number.find_first_not_of(' '));
   ShowFailure("Sector " + number + " NOT written: " + cause + "!");
 }

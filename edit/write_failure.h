@@ -20,7 +20,7 @@ extern const char* const PastEndOfFileCause;
 extern const char* const ReplacedCause;
 
 // "Sector n NOT written: <cause>!" for 3 seconds (a key ends it), 3 beeps.
-void ReportWriteFailure(int32_t sector, const std::string& cause);
+void ReportWriteFailure(int64_t sector, const std::string& cause);
 
 // Any message in the same failure style.
 void ShowFailure(const std::string& text);

@@ -7,13 +7,13 @@
 
 namespace edit {
 
-bool ConfirmSectorWrite(int32_t sector) {
+bool ConfirmSectorWrite(int64_t sector) {
   using namespace config;
   ui::OpenWindow(10, 20, 10, 40, RoleAttr(RoleSectorDialog), 3, "WRITE the Sector",
                  RoleAttr(RoleSectorDialog), true, true);
   ui::WriteAt(12, 26, RoleAttr(RoleFilename), "ARE YOU SURE you want to");
   ui::WriteAt(14, 26, RoleAttr(RoleFilename), "make these changes to sector");
-  ui::WriteAt(16, 26, RoleAttr(RoleFilename), "number " + view::NumberText32(sector) + "?");
+  ui::WriteAt(16, 26, RoleAttr(RoleFilename), "number " + view::NumberText64(sector) + "?");
   ui::WriteMarked(18, 26, RoleAttr(RoleFilename),
                   "<" + RoleEscape(RoleSectorDialog) + "Y" + RoleEscape(RoleFilename) + ">es or <" +
                       RoleEscape(RoleSectorDialog) + "N" + RoleEscape(RoleFilename) + ">o:");

@@ -6,6 +6,6 @@
 namespace edit {
 
 // Asks whether the sector may be written; true only for a typed Y or y.
-bool ConfirmSectorWrite(int32_t sector);
+bool ConfirmSectorWrite(int64_t sector);
 
 }  // namespace edit

@@ -18,9 +18,8 @@ WriteSectorState WriteState;
 
 namespace {
 
-// In 64 bits: sector 8,388,608 times 512 wraps to 0 in 32.
 int64_t SectorPosition() {
-  return static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
+  return sectors::CurrentSector * sectors::SectorSize;
 }
 
 constexpr char ReadCause[] = "Disk read error";
@@ -47,7 +46,7 @@ std::string PlaceOfTheWrite(uint32_t& count) {
 std::string PutSectorBack(uint32_t count) {
   if (sectors::DiskMode) {
     sectors::DiskError = sectors::AbsoluteWrite(sectors::SectorBuffer.data(), sectors::DriveNumber,
-                                                1, static_cast<uint32_t>(sectors::CurrentSector));
+                                                1, sectors::CurrentSector);
     return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
   }
   platform::WriteFault fault = platform::WriteInPlace(sectors::TargetFile, SectorPosition(),

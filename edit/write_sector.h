@@ -25,7 +25,7 @@ enum class WriteOutcome {
 struct WriteReport {
   bool diskMode = false;
   int16_t driveNumber = 0;
-  int32_t sector = 0;
+  int64_t sector = 0;
   int64_t position = 0;  // byte offset in the file or the drive
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive

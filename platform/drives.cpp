@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -85,8 +86,11 @@ uint16_t DiskErrorFromErrno(int error) {
   }
 }
 
-off_t SectorOffset(uint32_t sector) {
-  return static_cast<off_t>(sector) * SectorSize;
+// Where a sector starts; false for a number no file offset holds.
+bool SectorOffset(int64_t sector, off_t& offset) {
+  if (sector < 0 || sector > std::numeric_limits<off_t>::max() / SectorSize - 1) return false;
+  offset = static_cast<off_t>(sector) * SectorSize;
+  return true;
 }
 
 }  // namespace
@@ -95,26 +99,30 @@ bool DriveKnown(int drive) {
   return DriveMapping(drive).has_value();
 }
 
-uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer) {
+uint16_t AbsoluteDiskRead(int drive, int64_t sector, uint8_t* buffer) {
   if (!DriveKnown(drive)) return diskerror::UnknownUnit;
   Drive* entry = OpenDrive(drive);
   if (!entry) return diskerror::NotReady;
+  off_t offset = 0;
+  if (!SectorOffset(sector, offset)) return diskerror::SectorNotFound;
   size_t got = 0;
-  int error = ReadFully(entry->fd, buffer, SectorSize, SectorOffset(sector), got);
+  int error = ReadFully(entry->fd, buffer, SectorSize, offset, got);
   if (error != 0) return DiskErrorFromErrno(error);
   return got == SectorSize ? 0 : diskerror::SectorNotFound;
 }
 
-uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer) {
-  if (!DriveKnown(drive)) return 0;
+int64_t AbsoluteDiskReadRun(int drive, int64_t sector, int64_t count, uint8_t* buffer) {
+  if (!DriveKnown(drive) || count <= 0) return 0;
   Drive* entry = OpenDrive(drive);
   if (!entry) return 0;
+  off_t offset = 0;
+  if (!SectorOffset(sector, offset)) return 0;
   size_t got = 0;
-  ReadFully(entry->fd, buffer, static_cast<size_t>(count) * SectorSize, SectorOffset(sector), got);
-  return static_cast<uint32_t>(got / SectorSize);
+  ReadFully(entry->fd, buffer, static_cast<size_t>(count) * SectorSize, offset, got);
+  return static_cast<int64_t>(got / SectorSize);
 }
 
-uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
+uint16_t AbsoluteDiskWrite(int drive, int64_t sector, const uint8_t* buffer) {
   if (!DriveKnown(drive)) return diskerror::UnknownUnit;
   Drive* entry = OpenDrive(drive);
   if (!entry) return diskerror::NotReady;
@@ -122,8 +130,9 @@ uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer) {
   // A sector past the end would grow an image: it does not exist.
   off_t size = OpenFileSize(entry->fd);
   if (size < 0) return DiskErrorFromErrno(errno);
-  if (SectorOffset(sector) + SectorSize > size) return diskerror::SectorNotFound;
-  int error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, SectorOffset(sector));
+  off_t offset = 0;
+  if (!SectorOffset(sector, offset) || offset + SectorSize > size) return diskerror::SectorNotFound;
+  int error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, offset);
   if (error != 0) return DiskErrorFromErrno(error);
   // The sector must be on the medium before the write is reported done.
   if (fdatasync(entry->fd) != 0 && errno != EINVAL) return DiskErrorFromErrno(errno);

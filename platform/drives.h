@@ -27,19 +27,20 @@ constexpr uint16_t UnknownUnit = 0x0101;     // driver 01h, BIOS 01h (no such dr
 // Service 36h's question: does DOS know drive `drive` (0 = A:)?
 bool DriveKnown(int drive);
 
-// One 512-byte sector of a drive, by its 32-bit logical number. A mapped
+// One 512-byte sector of a drive, by its logical number (signed 64-bit; a
+// negative one is not found). A mapped
 // drive is opened at its first use, read-write when allowed, else read-only
 // (a write then gives WriteProtected). A path that cannot be opened is not
 // ready; a sector past the end is not found (a write never grows an image).
 // A write is complete and flushed to the medium before it reports success.
-uint16_t AbsoluteDiskRead(int drive, uint32_t sector, uint8_t* buffer);
-uint16_t AbsoluteDiskWrite(int drive, uint32_t sector, const uint8_t* buffer);
+uint16_t AbsoluteDiskRead(int drive, int64_t sector, uint8_t* buffer);
+uint16_t AbsoluteDiskWrite(int drive, int64_t sector, const uint8_t* buffer);
 
 // Reads `count` consecutive sectors from `sector` on with one transfer, and
 // tells how many leading sectors arrived whole (fewer at an error or the end
 // of the drive; 0 for a drive that cannot be read). The caller reads the
 // rest one by one to learn each sector's own error word.
-uint32_t AbsoluteDiskReadRun(int drive, uint32_t sector, uint32_t count, uint8_t* buffer);
+int64_t AbsoluteDiskReadRun(int drive, int64_t sector, int64_t count, uint8_t* buffer);
 
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);

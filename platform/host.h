@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -45,6 +46,12 @@ class Host {
 
   // Whether a pointing device reports to this host.
   virtual bool MouseAvailable() = 0;
+
+  // What the host chose for the terminal, a short line each (for
+  // --show-keys): how glyphs are drawn, and why the mouse is off where the
+  // host turned it off itself (empty: it did not).
+  virtual std::string GlyphsInUse() { return "Glyphs: UTF-8"; }
+  virtual std::string MouseNote() { return ""; }
 
   // Leaves full-screen mode; called on every way out of the program.
   virtual void Leave() = 0;

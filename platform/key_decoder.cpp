@@ -170,6 +170,54 @@ void AddBinding(std::vector<KeyBinding>& list, std::string sequence, int32_t cod
   list.push_back({std::move(sequence), code});
 }
 
+// rxvt's keys, bound whatever the terminal's description (GNU screen in
+// rxvt passes them on as they are): F1-F4 as CSI 11 ~ .. CSI 14 ~;
+// Shift-F3..Shift-F10 as CSI 25 ~ .. CSI 34 ~ (Shift-F1 and Shift-F2 are F11
+// and F12, the layout's business); the editing keys and the function keys
+// with Ctrl as CSI n ^, with Shift as CSI n $, with Ctrl-Shift as CSI n @
+// (the PC weighs Ctrl first); the arrows with Shift as CSI a..d, with Ctrl
+// as SS3 a..d.
+void AddRxvtBindings(std::vector<KeyBinding>& list) {
+  for (int i = 0; i < 4; ++i)
+    AddBinding(list, "\033[" + std::to_string(11 + i) + "~", KEY_F(1 + i));
+  constexpr std::array<int, 12> fNumber = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+  constexpr std::array<int, 8> shiftedNumber = {25, 26, 28, 29, 31, 32, 33, 34};  // S-F3..S-F10
+  for (int i = 0; i < 8; ++i)
+    AddBinding(list, "\033[" + std::to_string(shiftedNumber[i]) + "~",
+               ModifiedKeyCode(ShiftModifier, KeyF1 + 2 + i));
+  for (int i = 0; i < 12; ++i) {
+    std::string n = std::to_string(fNumber[i]);
+    AddBinding(list, "\033[" + n + "^", ModifiedKeyCode(CtrlModifier, KeyF1 + i));
+    AddBinding(list, "\033[" + n + "@", ModifiedKeyCode(CtrlModifier, KeyF1 + i));
+  }
+  for (int i = 0; i < 8; ++i) {
+    std::string n = std::to_string(shiftedNumber[i]);
+    AddBinding(list, "\033[" + n + "^", ModifiedKeyCode(CtrlModifier, KeyF1 + 2 + i));
+    AddBinding(list, "\033[" + n + "@", ModifiedKeyCode(CtrlModifier, KeyF1 + 2 + i));
+  }
+  AddBinding(list, "\033[23$", ModifiedKeyCode(ShiftModifier, KeyF1 + 10));
+  AddBinding(list, "\033[24$", ModifiedKeyCode(ShiftModifier, KeyF1 + 11));
+  struct EditKey {
+    int number;
+    int key;
+  };
+  constexpr std::array<EditKey, 6> editKeys = {
+      {{5, KeyPgUp}, {6, KeyPgDn}, {2, KeyIns}, {3, KeyDel}, {7, KeyHome}, {8, KeyEnd}}};
+  for (const EditKey& k : editKeys) {
+    std::string n = std::to_string(k.number);
+    AddBinding(list, "\033[" + n + "^", ModifiedKeyCode(CtrlModifier, k.key));
+    AddBinding(list, "\033[" + n + "$", ModifiedKeyCode(ShiftModifier, k.key));
+    AddBinding(list, "\033[" + n + "@", ModifiedKeyCode(CtrlModifier, k.key));
+  }
+  constexpr std::array<char, 4> arrowFinal = {'d', 'c', 'a', 'b'};  // Left Right Up Down
+  for (int i = 0; i < 4; ++i) {
+    AddBinding(list, std::string("\033[") + arrowFinal[i],
+               ModifiedKeyCode(ShiftModifier, KeyLeft + i));
+    AddBinding(list, std::string("\033O") + arrowFinal[i],
+               ModifiedKeyCode(CtrlModifier, KeyLeft + i));
+  }
+}
+
 std::vector<KeyBinding> MakeExtraKeyBindings() {
   std::vector<KeyBinding> list;
   // xterm's modifier parameter m is 1 + (Shift 1, Alt 2, Ctrl 4).
@@ -213,6 +261,7 @@ std::vector<KeyBinding> MakeExtraKeyBindings() {
   AddBinding(list, "\033[Z", KEY_BTAB);
   AddBinding(list, "\033[200~", PasteStartCode);
   AddBinding(list, "\033[201~", PasteEndCode);
+  AddRxvtBindings(list);
   // The Linux console's F1-F5.
   for (int i = 0; i < 5; ++i)
     AddBinding(list, std::string("\033[[") + static_cast<char>('A' + i), KEY_F(1 + i));
@@ -221,8 +270,12 @@ std::vector<KeyBinding> MakeExtraKeyBindings() {
 
 }  // namespace
 
-FunctionKeyLayout LayoutForTerminal(const std::string& term) {
-  return term.rfind("linux", 0) == 0 ? FunctionKeyLayout::LinuxConsole : FunctionKeyLayout::Xterm;
+FunctionKeyLayout LayoutForTerminal(const std::string& term, const std::string& kf13) {
+  if (kf13 == "\033[25~") return FunctionKeyLayout::LinuxConsole;  // F13 is Shift-F3
+  if (kf13.rfind("\033[1;2", 0) == 0) return FunctionKeyLayout::Xterm;
+  for (const char* family : {"linux", "rxvt"})
+    if (term.rfind(family, 0) == 0) return FunctionKeyLayout::LinuxConsole;
+  return FunctionKeyLayout::Xterm;
 }
 
 const std::vector<KeyBinding>& ExtraKeyBindings() {

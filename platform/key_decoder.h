@@ -30,11 +30,16 @@ struct TerminalInput {
 
 // How the terminal numbers the function keys that ncurses reports as
 // KEY_F(n). xterm and its kin: Shift-Fn is F(n+12), Ctrl F(n+24), Ctrl-Shift
-// F(n+36), Alt F(n+48), Alt-Shift F(n+60). The Linux console sends F11..F20
-// for Shift-F1..Shift-F10 and nothing of its own for Ctrl or Alt.
+// F(n+36), Alt F(n+48), Alt-Shift F(n+60). The Linux console and rxvt send
+// F11..F20 for Shift-F1..Shift-F10 (rxvt's Ctrl and Ctrl-Shift forms, CSI n ^
+// and CSI n @, are bindings of their own).
 enum class FunctionKeyLayout { Xterm, LinuxConsole };
 
-FunctionKeyLayout LayoutForTerminal(const std::string& term);
+// The layout of a terminal, from its description's kf13 (what Shift-F3 or
+// Shift-F1 sends) where it says, else from its name. GNU screen and tmux
+// describe only twelve keys and pass on the outer terminal's own: xterm's
+// modified forms and rxvt's are bound whatever the layout.
+FunctionKeyLayout LayoutForTerminal(const std::string& term, const std::string& kf13 = "");
 
 // Function key codes of the host's own bindings (xterm-style modified keys
 // that a terminfo entry may lack). They stay clear of ncurses' codes, which

@@ -2,11 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -120,6 +124,11 @@ off_t OpenFileSize(int fd) {
   struct stat status;
   if (fstat(fd, &status) != 0) return -1;
   if (!S_ISBLK(status.st_mode)) return status.st_size;
+  // A block device's size in bytes, 64 bits whatever the device.
+  uint64_t bytes = 0;
+  if (ioctl(fd, BLKGETSIZE64, &bytes) == 0 &&
+      bytes <= static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+    return static_cast<off_t>(bytes);
   off_t position = lseek(fd, 0, SEEK_CUR);
   off_t end = lseek(fd, 0, SEEK_END);
   if (position >= 0) lseek(fd, position, SEEK_SET);

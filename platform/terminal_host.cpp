@@ -36,9 +36,19 @@ bool IsUtf8Locale() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-bool MouseTurnedOff() {
-  const char* setting = std::getenv("DEXLON_MOUSE");
-  return setting && std::strcmp(setting, "0") == 0;
+bool Setting(const char* name, const char* value) {
+  const char* setting = std::getenv(name);
+  return setting && std::strcmp(setting, value) == 0;
+}
+
+// GNU screen, once an application asks for mouse reports, holds a lone Esc
+// until the next key comes and sends the two together (whichever mouse
+// mode is asked for, in whatever order, whatever screen's own settings):
+// Esc would never reach the quit question. So the mouse stays off there
+// unless DEXLON_MOUSE=1 asks for it.
+bool UnderGnuScreen(const std::string& term) {
+  const char* sty = std::getenv("STY");
+  return term.rfind("screen", 0) == 0 && sty && *sty;
 }
 
 bool XtermLike(const std::string& term) {
@@ -71,6 +81,11 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   // Only the character type: numbers in texts stay as the program writes them.
   setlocale(LC_CTYPE, "");
+  // A terminal in a locale of another character set (LANG=C on a rescue
+  // system) shows UTF-8 as several wrong characters each: glyphs are drawn
+  // from its line-drawing set and ASCII there, unless DEXLON_UTF8=1 says the
+  // terminal is UTF-8 whatever the locale.
+  s.utf8Output = Setting("DEXLON_UTF8", "1") || (IsUtf8Locale() && !Setting("DEXLON_UTF8", "0"));
   if (!IsUtf8Locale()) setlocale(LC_CTYPE, "C.UTF-8");
   const char* term = std::getenv("TERM");
   s.term = term ? term : "";
@@ -79,8 +94,10 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   TerminfoFacts facts = ReadTerminfoFacts();
   s.colours = facts.colours;
   s.cursorAddressing = facts.cursorAddressing;
-  s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) && !MouseTurnedOff();
-  s.decoder.layout = LayoutForTerminal(s.term);
+  s.mouseOffUnderScreen = UnderGnuScreen(s.term) && !Setting("DEXLON_MOUSE", "1");
+  s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) &&
+                     !Setting("DEXLON_MOUSE", "0") && !s.mouseOffUnderScreen;
+  s.decoder.layout = LayoutForTerminal(s.term, facts.shiftF3);
   s.escapeDelayMs = EscapeDelayFromSetting(std::getenv("ESCDELAY"));
   // Before ncurses starts, so that it leaves the stop and the fatal signals
   // to the host.
@@ -102,6 +119,14 @@ bool TerminalHost::MouseAvailable() {
   return impl_->mouseAvailable;
 }
 
+std::string TerminalHost::GlyphsInUse() {
+  return impl_->utf8Output ? "Glyphs: UTF-8" : "Glyphs: line-drawing set and ASCII";
+}
+
+std::string TerminalHost::MouseNote() {
+  return impl_->mouseOffUnderScreen ? "Mouse: off in screen; DEXLON_MOUSE=1" : "";
+}
+
 std::string TerminalHost::Impl::RestoreBytes() const {
   // What endwin() would send, and the host's own modes undone.
   std::string bytes;
@@ -111,7 +136,7 @@ std::string TerminalHost::Impl::RestoreBytes() const {
     std::string xm = TerminfoString("XM");
     bytes += xm.empty() ? std::string(MouseReportsOff) : std::string(tiparm(xm.c_str(), 0));
   }
-  bytes += TerminfoString("sgr0") + TerminfoString("rmkx") + TerminfoString("cnorm");
+  bytes += TerminfoString("rmkx");
   bytes += alternateScreen ? TerminfoString("rmcup") : clearCap;
   return bytes;
 }
@@ -122,13 +147,10 @@ void TerminalHost::Impl::Activate() {
     // Back after Leave or a stop: ncurses resumes at the next update with
     // every mode it set, the host's own follow, and every cell is drawn anew.
     phase = Phase::Active;
-    shadowValid = false;
-    marginColour = -2;
-    cursorVisibility = cursorShape = -1;
     if (mouseAvailable) ownOutput += MouseMotionOn;
     ownOutput += pasteOn;
-    clearok(curscr, TRUE);
     ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
+    UpdateLayout();
     return;
   }
   FILE* in = stdin;
@@ -159,15 +181,26 @@ void TerminalHost::Impl::Activate() {
   std::string se = TerminfoString("Se");
   if (!ss.empty() && !se.empty()) {
     cursorShapeCap = ss;
-    cursorResetCap = se;
+    // Se names one shape of its own (xterm's description: the steady
+    // block), not the one the user had; DECSCUSR 0 puts back the
+    // terminal's own default, where Ss is DECSCUSR.
+    std::string decscusr0 = WithoutPadding(tiparm(ss.c_str(), 0));
+    cursorResetCap = decscusr0 == "\033[0 q" ? decscusr0 : se;
   }
   alternateScreen = !TerminfoString("smcup").empty();
   clearCap = TerminfoString("clear");
   // The xterm family ignores a mode it does not know, so frames can be
   // bracketed there even where the terminal does not say it holds them.
   syncOutput = !TerminfoString("Sync").empty() || XtermLike(term);
+  SetUpDrawing();
+  strings.wholeFrames = syncOutput;
   if (mouseAvailable) ownOff += MouseMotionOff;
-  ownOff += cursorResetCap;
+  // ncurses never drew, so it would leave the last colours in force, and
+  // the cursor as the host last set it.
+  ownOff += colourPalette == TerminalPalette::Monochrome
+                ? strings.sgr0
+                : JoinSgr({strings.sgr0, strings.originalColours});
+  ownOff += TerminfoString("cnorm") + cursorResetCap;
   pasteOn = TerminfoString("BE");
   pasteOff = TerminfoString("BD");
   if ((pasteOn.empty() || pasteOff.empty()) && XtermLike(term)) {
@@ -196,7 +229,6 @@ void TerminalHost::Impl::Activate() {
     // for nothing.
     ownOutput += MouseMotionOn;
   }
-  SetUpDrawing();
   phase = Phase::Active;
   UpdateLayout();
 }
@@ -225,12 +257,6 @@ void TerminalHost::Impl::ResumeIfContinued() {
 void TerminalHost::Impl::WriteToTerminal(const std::string& bytes) {
   size_t written = 0;
   WriteFully(outputFd, bytes.data(), bytes.size(), -1, written);
-}
-
-void TerminalHost::Impl::FlushOwnOutput() {
-  if (ownOutput.empty()) return;
-  WriteToTerminal(ownOutput);
-  ownOutput.clear();
 }
 
 void TerminalHost::Leave() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 
@@ -35,6 +36,8 @@ class TerminalHost : public Host {
   uint32_t MillisecondsSinceMidnight() override;
   void Tone(unsigned frequency, unsigned milliseconds) override;
   bool MouseAvailable() override;
+  std::string GlyphsInUse() override;
+  std::string MouseNote() override;
   void Leave() override;
 
   struct Impl;

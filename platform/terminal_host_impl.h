@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/attribute_style.h"
+#include "platform/cell_writer.h"
 #include "platform/held_keys.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_host.h"
@@ -48,7 +49,9 @@ struct TerminalHost::Impl {
   bool mouseAvailable = false;
   bool cursorAddressing = false;
   int escapeDelayMs = DefaultEscapeDelayMs;
-  std::string pasteOn, pasteOff;  // empty: the terminal has no bracketed paste
+  std::string pasteOn, pasteOff;     // empty: the terminal has no bracketed paste
+  bool utf8Output = true;            // glyphs as UTF-8, else the line-drawing set and ASCII
+  bool mouseOffUnderScreen = false;  // GNU screen would hold every Esc
 
   // Full-screen mode.
   enum class Phase { Idle, Active, Left };
@@ -63,26 +66,29 @@ struct TerminalHost::Impl {
   std::string cursorShapeCap;    // DECSCUSR, when terminfo names it (Ss)
   std::string cursorResetCap;    // Se
   std::string clearCap;          // wipes a screen that stays the shell's
-  // Sequences of the host's own (button-motion mouse mode, cursor shape).
-  // They go straight to the terminal after ncurses has flushed its output,
-  // so they follow what ncurses sent (its mouse mode would undo ours).
+  // Sequences of the host's own (the button-motion mouse mode), sent with
+  // the next frame, after whatever ncurses sent (its mouse mode would undo
+  // ours).
   std::string ownOutput;
-  void FlushOwnOutput();
   void WriteToTerminal(const std::string& bytes);
   // What undoes the host's own sequences before ncurses leaves.
   std::string ownOff;
 
-  // Drawing.
+  // Drawing: the host writes every cell itself (ncurses only clears the
+  // screen when it is taken or resized), so a frame carries only what
+  // changed and each change of colours as one sequence.
   TerminalPalette colourPalette = TerminalPalette::Monochrome;
-  std::array<wchar_t, 256> glyphs{};
+  TerminalStrings strings;
+  GlyphTable glyphs{};
+  WriterState writer;
   int lines = 0, cols = 0;
   int top = 0, left = 0;  // where the 80 x 25 screen sits
   bool tooSmall = false;
-  bool shadowValid = false;
-  std::array<uint32_t, ScreenRows * ScreenCols> shadow{};  // cells as last drawn
-  int marginColour = -2;                                   // -1: the terminal's own
-  int cursorVisibility = -1;                               // as given to curs_set
+  // What each terminal row shows, as last written; an empty row: not known.
+  std::vector<std::vector<Cell>> shown;
+  int cursorVisibility = -1;  // 0 hidden, 1 normal, 2 very visible; -1 not known
   int cursorShape = -1;
+  void ForgetShown();
   SteadyClock::time_point lastPresent{};
 
   // Input.
@@ -110,8 +116,6 @@ struct TerminalHost::Impl {
   void SetUpDrawing();
   void UpdateLayout();
   void Present();
-  void BeginFrame();
-  void EndFrame();
 
  private:
   enum class Read { Item, Nothing, Interrupted };
@@ -123,11 +127,11 @@ struct TerminalHost::Impl {
   [[noreturn]] void TerminalGone();
   std::string RestoreBytes() const;
 
-  void DrawCell(int row0, int col0, uint8_t ch, uint8_t attr, TerminalPalette palette);
-  void PaintMargin(int colour);
-  void PaintNotice();
-  void PlaceCursor();
-  short PairFor(const CellStyle& style) const;
+  std::vector<std::vector<Cell>> WantedCells();
+  std::vector<std::vector<Cell>> NoticeCells() const;
+  void WriteCells(const std::vector<std::vector<Cell>>& wanted, std::string& frame);
+  void PlaceCursor(std::string& frame);
+  bool SetCursorVisibility(int level, std::string& frame);
   TerminalPalette PaletteNow() const;
 };
 

@@ -1,6 +1,8 @@
-// The terminal host's drawing: video memory to terminal cells, only the
-// cells that changed since the last time; the margin of a larger terminal;
-// the notice of a smaller one; the cursor.
+// The terminal host's drawing: video memory to terminal cells, written by
+// the host itself over the terminal's description (cell_writer.cpp), only
+// the cells that changed since the last frame; the margin of a larger
+// terminal; the notice of a smaller one; the cursor.
+#include <curses.h>
 #include <wchar.h>
 
 #include <algorithm>
@@ -10,19 +12,85 @@
 #include "platform/cp437.h"
 #include "platform/mouse_driver.h"
 #include "platform/terminal_host_impl.h"
+#include "platform/terminfo_facts.h"
 
 namespace platform {
 namespace {
 
-// Colour pairs. Sixteen colours: 1 + background * 16 + foreground, then the
-// sixteen margin colours. Eight colours: background * 8 + foreground, the
-// pair 0 (black on black) being the terminal's own and never used.
+// Pairs the sixteen-colour drawing needs (eight backgrounds by sixteen
+// foregrounds, and the margin's); a terminal with fewer is drawn in eight.
 constexpr int SixteenColourPairs = 1 + 8 * 16 + 16;
-constexpr int MarginPairBase = 1 + 8 * 16;
 
 // Synchronized output (mode 2026): the terminal holds what comes between.
 constexpr const char* SyncBegin = "\033[?2026h";
 constexpr const char* SyncEnd = "\033[?2026l";
+
+std::string Expand(const std::string& cap, int a) {
+  return cap.empty() ? std::string() : WithoutPadding(tiparm(cap.c_str(), a));
+}
+
+std::string Expand(const std::string& cap, int a, int b) {
+  return cap.empty() ? std::string() : WithoutPadding(tiparm(cap.c_str(), a, b));
+}
+
+GlyphTable Utf8Glyphs() {
+  // A glyph the locale counts as wide (or unprintable) would shift the rest
+  // of its row; such a byte shows as '?' instead.
+  GlyphTable table;
+  for (int b = 0; b < 256; ++b) {
+    char32_t glyph = Cp437ToUnicode(static_cast<uint8_t>(b));
+    if (wcwidth(static_cast<wchar_t>(glyph)) == 1)
+      AppendUtf8(table[b].text, glyph);
+    else
+      table[b].text = "?";
+  }
+  return table;
+}
+
+// Code page 437's lines, arrows and blocks as characters of the VT100
+// line-drawing set (acsc names which of the terminal's characters shows
+// each), with the ASCII a terminal without one shows instead. Double lines
+// become single ones.
+struct LineGlyph {
+  uint8_t cp437;
+  char vt100;
+  char ascii;
+};
+constexpr LineGlyph LineGlyphs[] = {
+    {0xC4, 'q', '-'}, {0xCD, 'q', '='}, {0xB3, 'x', '|'}, {0xBA, 'x', '|'}, {0xDA, 'l', '+'},
+    {0xC9, 'l', '+'}, {0xD5, 'l', '+'}, {0xD6, 'l', '+'}, {0xBF, 'k', '+'}, {0xBB, 'k', '+'},
+    {0xB8, 'k', '+'}, {0xB7, 'k', '+'}, {0xC0, 'm', '+'}, {0xC8, 'm', '+'}, {0xD4, 'm', '+'},
+    {0xD3, 'm', '+'}, {0xD9, 'j', '+'}, {0xBC, 'j', '+'}, {0xBE, 'j', '+'}, {0xBD, 'j', '+'},
+    {0xC3, 't', '+'}, {0xCC, 't', '+'}, {0xC6, 't', '+'}, {0xC7, 't', '+'}, {0xB4, 'u', '+'},
+    {0xB9, 'u', '+'}, {0xB5, 'u', '+'}, {0xB6, 'u', '+'}, {0xC2, 'w', '+'}, {0xCB, 'w', '+'},
+    {0xD1, 'w', '+'}, {0xD2, 'w', '+'}, {0xC1, 'v', '+'}, {0xCA, 'v', '+'}, {0xCF, 'v', '+'},
+    {0xD0, 'v', '+'}, {0xC5, 'n', '+'}, {0xCE, 'n', '+'}, {0xD8, 'n', '+'}, {0xD7, 'n', '+'},
+    {0xB0, 'a', '#'}, {0xB1, 'a', '#'}, {0xB2, 'a', '#'}, {0xDB, '0', '#'}, {0x1E, '-', '^'},
+    {0x18, '-', '^'}, {0x1F, '.', 'v'}, {0x19, '.', 'v'}, {0x10, '+', '>'}, {0x1A, '+', '>'},
+    {0x11, ',', '<'}, {0x1B, ',', '<'}, {0x04, '`', '*'}, {0x07, '~', '*'}, {0xF9, '~', '.'},
+    {0xFA, '~', '.'}, {0xF8, 'f', 'o'}, {0xF1, 'g', '+'}, {0xF3, 'y', '<'}, {0xF2, 'z', '>'},
+    {0xE3, '{', 'n'}, {0x9C, '}', 'L'},
+};
+
+// Without UTF-8: printable ASCII as itself, the lines, arrows and blocks
+// from the line-drawing set, a '?' for the rest.
+GlyphTable LineDrawingGlyphs(const std::string& acsc) {
+  GlyphTable table;
+  for (int b = 0; b < 256; ++b)
+    table[b].text = b == 0                  ? " "
+                    : b >= 0x20 && b < 0x7F ? std::string(1, static_cast<char>(b))
+                                            : "?";
+  for (const LineGlyph& g : LineGlyphs) {
+    Glyph& glyph = table[g.cp437];
+    glyph.text = std::string(1, g.ascii);
+    for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+      if (acsc[i] == g.vt100) {
+        glyph.text = std::string(1, acsc[i + 1]);
+        glyph.lineDrawing = true;
+      }
+  }
+  return table;
+}
 
 }  // namespace
 
@@ -31,28 +99,58 @@ TerminalPalette TerminalHost::Impl::PaletteNow() const {
 }
 
 void TerminalHost::Impl::SetUpDrawing() {
+  std::string setaf = TerminfoString("setaf");
+  std::string setab = TerminfoString("setab");
+  int colourCount = TerminfoNumber("colors");
+  int pairs = TerminfoNumber("pairs");
   colourPalette = TerminalPalette::Monochrome;
-  if (!noColor && has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= SixteenColourPairs) {
+  if (!noColor && !setaf.empty() && !setab.empty()) {
+    if (colourCount >= 16 && pairs >= SixteenColourPairs)
       colourPalette = TerminalPalette::SixteenColours;
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), fg, bg);
-      // The margin pairs are indexed by PC colour, like the border register.
-      for (int c = 0; c < 16; ++c)
-        init_pair(static_cast<short>(MarginPairBase + c), 7, static_cast<short>(AnsiColour(c)));
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    else if (colourCount >= 8 && pairs >= 64)
       colourPalette = TerminalPalette::EightColours;
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 8; ++fg)
-          if (bg != 0 || fg != 0) init_pair(static_cast<short>(bg * 8 + fg), fg, bg);
+  }
+  strings = TerminalStrings{};
+  strings.sgr0 = TerminfoString("sgr0");
+  strings.bold = TerminfoString("bold");
+  strings.dim = TerminfoString("dim");
+  strings.underline = TerminfoString("smul");
+  strings.reverse = TerminfoString("rev");
+  strings.blink = TerminfoString("blink");
+  strings.originalColours = TerminfoString("op");
+  int usable = colourPalette == TerminalPalette::SixteenColours ? 16
+               : colourPalette == TerminalPalette::EightColours ? 8
+                                                                : 0;
+  for (int c = 0; c < usable; ++c) {
+    strings.foreground[c] = Expand(setaf, c);
+    strings.background[c] = Expand(setab, c);
+  }
+  strings.cursorRight1 = TerminfoString("cuf1");
+  std::string cuf = TerminfoString("cuf");
+  std::string cup = TerminfoString("cup");
+  strings.cursorRight = [cuf](int n) { return Expand(cuf, n); };
+  strings.cursorTo = [cup](int row, int col) { return Expand(cup, row, col); };
+  strings.lastCellScrolls = TerminfoFlag("am") && !TerminfoFlag("xenl");
+  std::string smacs = TerminfoString("smacs"), rmacs = TerminfoString("rmacs");
+  if (utf8Output) {
+    glyphs = Utf8Glyphs();
+  } else {
+    bool lineSet = !smacs.empty() && !rmacs.empty();
+    glyphs = LineDrawingGlyphs(lineSet ? TerminfoString("acsc") : "");
+    if (lineSet) {
+      strings.enterLineDrawing = smacs;
+      strings.exitLineDrawing = rmacs;
+      // Where the set must be made ready first (enacs: G1 as the line set).
+      ownOutput += TerminfoString("enacs");
     }
   }
-  // A glyph the locale counts as wide (or unprintable) would shift the rest
-  // of its row; such a byte shows as '?' instead.
-  for (int b = 0; b < 256; ++b) {
-    auto glyph = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(b)));
-    glyphs[b] = wcwidth(glyph) == 1 ? glyph : L'?';
-  }
+  ForgetShown();
+}
+
+void TerminalHost::Impl::ForgetShown() {
+  shown.assign(static_cast<size_t>(std::max(lines, 0)), {});
+  writer.Forget();
+  cursorVisibility = cursorShape = -1;
 }
 
 void TerminalHost::Impl::UpdateLayout() {
@@ -60,142 +158,29 @@ void TerminalHost::Impl::UpdateLayout() {
   tooSmall = lines < ScreenRows || cols < ScreenCols;
   top = tooSmall ? 0 : (lines - ScreenRows) / 2;
   left = tooSmall ? 0 : (cols - ScreenCols) / 2;
-  shadowValid = false;
-  marginColour = -2;
+  // ncurses clears the terminal (and takes it, the first time or after a
+  // stop); its window stays blank and untouched afterwards, so it never
+  // draws over the host's cells.
   werase(stdscr);
-}
-
-short TerminalHost::Impl::PairFor(const CellStyle& style) const {
-  if (style.foreground < 0) return 0;
-  if (colourPalette == TerminalPalette::SixteenColours)
-    return static_cast<short>(1 + style.background * 16 + style.foreground);
-  return static_cast<short>(style.background * 8 + style.foreground);
-}
-
-void TerminalHost::Impl::DrawCell(int row0, int col0, uint8_t ch, uint8_t attr,
-                                  TerminalPalette palette) {
-  CellStyle style = StyleForAttribute(attr, palette);
-  attr_t a = A_NORMAL;
-  if (style.bold) a |= A_BOLD;
-  if (style.dim) a |= A_DIM;
-  if (style.underline) a |= A_UNDERLINE;
-  if (style.reverse) a |= A_REVERSE;
-  if (style.blink) a |= A_BLINK;
-  wchar_t text[2] = {style.invisible ? L' ' : glyphs[ch], L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, a, PairFor(style), nullptr);
-  // The last cell of the terminal cannot take the cursor past it; ncurses
-  // still draws it and reports an error, which means nothing here.
-  mvwadd_wch(stdscr, top + row0, left + col0, &cell);
-}
-
-void TerminalHost::Impl::PaintMargin(int colour) {
-  marginColour = colour;
-  if (lines == ScreenRows && cols == ScreenCols) return;
-  short pair = 0;
-  if (colour >= 0)
-    pair = colourPalette == TerminalPalette::SixteenColours
-               ? static_cast<short>(MarginPairBase + colour)
-               : static_cast<short>(AnsiColour(colour & 7) * 8 + 7);
-  wchar_t blank[2] = {L' ', L'\0'};
-  cchar_t cell;
-  setcchar(&cell, blank, A_NORMAL, pair, nullptr);
-  for (int y = 0; y < lines; ++y)
-    for (int x = 0; x < cols; ++x) {
-      bool inside = y >= top && y < top + ScreenRows && x >= left && x < left + ScreenCols;
-      if (!inside) mvwadd_wch(stdscr, y, x, &cell);
-    }
-}
-
-void TerminalHost::Impl::PaintNotice() {
-  werase(stdscr);
-  // Word-wrapped to whatever width there is; a size stays on one line.
-  std::vector<std::string> words = {"Dexlon", "needs",   "a",           "terminal", "of",  "at",
-                                    "least",  "80 x 25", "characters;", "this",     "one", "is"};
-  words.push_back(std::to_string(cols) + " x " + std::to_string(lines) + ".");
-  for (const char* w : {"Enlarge", "it", "to", "go", "on,", "or", "press", "Ctrl-C", "to", "quit."})
-    words.push_back(w);
-  std::vector<std::string> rows(1);
-  for (const std::string& word : words) {
-    std::string& row = rows.back();
-    if (!row.empty() && static_cast<int>(row.size() + 1 + word.size()) > cols)
-      rows.push_back(word);
-    else
-      row += (row.empty() ? "" : " ") + word;
-  }
-  for (int y = 0; y < static_cast<int>(rows.size()) && y < lines; ++y)
-    mvwaddnstr(stdscr, y, 0, rows[y].c_str(), cols);
-  if (cursorVisibility != 0) curs_set(0);
-  cursorVisibility = 0;
+  clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
-  FlushOwnOutput();
+  ForgetShown();
 }
 
-// The terminal shows a frame once it is complete, never half drawn. The
-// host's own sequences stay after ncurses' output, inside the frame.
-void TerminalHost::Impl::BeginFrame() {
-  if (syncOutput) WriteToTerminal(SyncBegin);
-}
-
-void TerminalHost::Impl::EndFrame() {
-  if (syncOutput) ownOutput += SyncEnd;
-  FlushOwnOutput();
-}
-
-void TerminalHost::Impl::PlaceCursor() {
-  bool visible = !CursorHidden();
-  // Start line 0 is a block; anything lower an underline.
-  bool block = ((Video.cursorLines >> 8) & 0x1F) == 0;
-  int row0 = std::min<int>(Video.cursorRow, ScreenRows - 1);
-  int col0 = std::min<int>(Video.cursorCol, ScreenCols - 1);
-  wmove(stdscr, top + row0, left + col0);
-  if (!visible) {
-    if (cursorVisibility != 0) curs_set(0);
-    cursorVisibility = 0;
-    return;
-  }
-  // Shown first (cnorm), then shaped: in some terminals' descriptions the
-  // "very visible" cursor (cvvis) only changes one that is already shown.
-  if (cursorVisibility <= 0) {
-    curs_set(1);
-    cursorVisibility = 1;
-    cursorShape = -1;  // cnorm may have reset the shape too
-  }
-  if (!cursorShapeCap.empty()) {
-    int shape = block ? 1 : 3;  // DECSCUSR: blinking block, blinking underline
-    if (shape != cursorShape) {
-      ownOutput += tiparm(cursorShapeCap.c_str(), shape);
-      cursorShape = shape;
-    }
-    return;
-  }
-  // Without DECSCUSR the block is the "very visible" cursor (the Linux
-  // console's), where the terminal has one.
-  int level = block ? 2 : 1;
-  if (level != cursorVisibility && curs_set(level) != ERR) cursorVisibility = level;
-}
-
-void TerminalHost::Impl::Present() {
-  ResumeIfContinued();
-  Activate();
-  lastPresent = SteadyClock::now();
-  if (tooSmall) {
-    if (!shadowValid) {
-      BeginFrame();
-      PaintNotice();
-      EndFrame();
-    }
-    shadowValid = true;
-    return;
-  }
-  BeginFrame();
+std::vector<std::vector<Cell>> TerminalHost::Impl::WantedCells() {
   TerminalPalette palette = PaletteNow();
   int margin = palette == TerminalPalette::Monochrome || (Video.colourSelect & 0x0F) == 0
                    ? -1
                    : Video.colourSelect & 0x0F;
-  if (margin != marginColour) PaintMargin(margin);
-
+  Cell marginCell;
+  if (margin >= 0) {
+    marginCell.style.foreground = 7;
+    marginCell.style.background =
+        palette == TerminalPalette::SixteenColours ? AnsiColour(margin) : AnsiColour(margin & 7);
+  }
+  std::vector<std::vector<Cell>> wanted(static_cast<size_t>(lines),
+                                        std::vector<Cell>(static_cast<size_t>(cols), marginCell));
   // The software text pointer, as the driver drew it: the cell under it
   // becomes (cell AND screen mask) XOR pointer mask.
   int pointer = -1;
@@ -205,18 +190,113 @@ void TerminalHost::Impl::Present() {
   for (int i = 0; i < ScreenRows * ScreenCols; ++i) {
     auto word = static_cast<uint16_t>(Video.memory[2 * i] | (Video.memory[2 * i + 1] << 8));
     if (i == pointer) word = (word & MouseDriver.screenMask) ^ MouseDriver.pointerMask;
-    // The shadow holds each cell's word and the palette it was drawn in.
-    uint32_t key = word | (static_cast<uint32_t>(palette) << 16);
-    if (shadowValid && shadow[i] == key) continue;
-    shadow[i] = key;
-    DrawCell(i / ScreenCols, i % ScreenCols, static_cast<uint8_t>(word & 0xFF),
-             static_cast<uint8_t>(word >> 8), palette);
+    Cell cell;
+    cell.style = StyleForAttribute(static_cast<uint8_t>(word >> 8), palette);
+    cell.glyph = cell.style.invisible ? ' ' : static_cast<uint8_t>(word & 0xFF);
+    cell.style.invisible = false;
+    wanted[static_cast<size_t>(top + i / ScreenCols)][static_cast<size_t>(left + i % ScreenCols)] =
+        cell;
   }
-  shadowValid = true;
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-  EndFrame();
+  return wanted;
+}
+
+std::vector<std::vector<Cell>> TerminalHost::Impl::NoticeCells() const {
+  // Word-wrapped to whatever width there is; a size stays on one line.
+  std::vector<std::string> words = {"Dexlon", "needs",   "a",           "terminal", "of",  "at",
+                                    "least",  "80 x 25", "characters;", "this",     "one", "is"};
+  words.push_back(std::to_string(cols) + " x " + std::to_string(lines) + ".");
+  for (const char* w : {"Enlarge", "it", "to", "go", "on,", "or", "press", "Ctrl-C", "to", "quit."})
+    words.push_back(w);
+  std::vector<std::string> texts(1);
+  for (const std::string& word : words) {
+    std::string& text = texts.back();
+    if (!text.empty() && static_cast<int>(text.size() + 1 + word.size()) > cols)
+      texts.push_back(word);
+    else
+      text += (text.empty() ? "" : " ") + word;
+  }
+  std::vector<std::vector<Cell>> wanted(static_cast<size_t>(lines),
+                                        std::vector<Cell>(static_cast<size_t>(cols)));
+  for (size_t y = 0; y < texts.size() && y < wanted.size(); ++y)
+    for (size_t x = 0; x < texts[y].size() && x < wanted[y].size(); ++x)
+      wanted[y][x].glyph = static_cast<uint8_t>(texts[y][x]);
+  return wanted;
+}
+
+void TerminalHost::Impl::WriteCells(const std::vector<std::vector<Cell>>& wanted,
+                                    std::string& frame) {
+  if (shown.size() != wanted.size()) shown.assign(wanted.size(), {});
+  for (size_t y = 0; y < wanted.size(); ++y) {
+    if (shown[y] == wanted[y]) continue;
+    WriteRow(strings, glyphs, writer, static_cast<int>(y), lines, cols, shown[y], wanted[y], frame);
+    shown[y] = wanted[y];
+  }
+}
+
+// Level 0 hides the cursor (civis), 1 shows it (cnorm), 2 makes it very
+// visible (cvvis); false where the terminal has no such string.
+bool TerminalHost::Impl::SetCursorVisibility(int level, std::string& frame) {
+  static const char* const caps[] = {"civis", "cnorm", "cvvis"};
+  std::string cap = TerminfoString(caps[level]);
+  if (cap.empty()) return false;
+  frame += cap;
+  cursorVisibility = level;
+  return true;
+}
+
+void TerminalHost::Impl::PlaceCursor(std::string& frame) {
+  bool visible = !CursorHidden();
+  // Start line 0 is a block; anything lower an underline.
+  bool block = ((Video.cursorLines >> 8) & 0x1F) == 0;
+  int row0 = std::min<int>(Video.cursorRow, ScreenRows - 1);
+  int col0 = std::min<int>(Video.cursorCol, ScreenCols - 1);
+  if (!visible) {
+    if (cursorVisibility != 0) SetCursorVisibility(0, frame);
+    cursorVisibility = 0;
+    return;
+  }
+  MoveCursor(strings, writer, top + row0, left + col0, frame);
+  // Shown first (cnorm), then shaped: in some terminals' descriptions the
+  // "very visible" cursor (cvvis) only changes one that is already shown.
+  if (cursorVisibility <= 0) {
+    SetCursorVisibility(1, frame);
+    cursorVisibility = 1;
+    cursorShape = -1;  // cnorm may have reset the shape too
+  }
+  if (!cursorShapeCap.empty()) {
+    int shape = block ? 1 : 3;  // DECSCUSR: blinking block, blinking underline
+    if (shape != cursorShape) {
+      frame += WithoutPadding(tiparm(cursorShapeCap.c_str(), shape));
+      cursorShape = shape;
+    }
+    return;
+  }
+  // Without DECSCUSR the block is the "very visible" cursor (the Linux
+  // console's), where the terminal has one.
+  int level = block ? 2 : 1;
+  if (level != cursorVisibility) SetCursorVisibility(level, frame);
+}
+
+// The terminal shows a frame once it is complete, never half drawn. The
+// host's own sequences (the mouse mode, say) come inside the frame.
+void TerminalHost::Impl::Present() {
+  ResumeIfContinued();
+  Activate();
+  lastPresent = SteadyClock::now();
+  std::string frame;
+  if (tooSmall) {
+    WriteCells(NoticeCells(), frame);
+    if (cursorVisibility != 0) SetCursorVisibility(0, frame);
+    cursorVisibility = 0;
+  } else {
+    WriteCells(WantedCells(), frame);
+    PlaceCursor(frame);
+  }
+  frame += ownOutput;
+  ownOutput.clear();
+  if (frame.empty()) return;
+  if (syncOutput) frame = SyncBegin + frame + SyncEnd;
+  WriteToTerminal(frame);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ TerminfoFacts ReadTerminfoFacts() {
   };
   facts.mouseReports = present("kmous");
   facts.cursorAddressing = present("cup");
+  if (present("kf13")) facts.shiftF3 = tigetstr("kf13");
   del_curterm(cur_term);
   return facts;
 }
@@ -37,6 +38,15 @@ std::string WithoutPadding(const std::string& capability) {
     out += capability[i];
   }
   return out;
+}
+
+int TerminfoNumber(const char* name) {
+  int value = tigetnum(name);
+  return value < 0 ? -1 : value;
+}
+
+bool TerminfoFlag(const char* name) {
+  return tigetflag(name) > 0;
 }
 
 std::string TerminfoString(const char* name) {

@@ -11,6 +11,7 @@ struct TerminfoFacts {
   int colours = 0;
   bool mouseReports = false;      // kmous: the terminal sends mouse reports
   bool cursorAddressing = false;  // cup: a full screen can be drawn at all
+  std::string shiftF3;  // kf13: Shift-F3 in the Linux and rxvt layout, Shift-F1 in xterm's
 };
 
 TerminfoFacts ReadTerminfoFacts();
@@ -18,6 +19,12 @@ TerminfoFacts ReadTerminfoFacts();
 // A string capability of the terminal in use (after newterm), ready to
 // write: its padding ($<5>) removed, empty when the terminal has none.
 std::string TerminfoString(const char* name);
+
+// A numeric capability of the terminal in use; -1 when it has none.
+int TerminfoNumber(const char* name);
+
+// A boolean capability of the terminal in use.
+bool TerminfoFlag(const char* name);
 
 // The text of a capability without its padding marks.
 std::string WithoutPadding(const std::string& capability);

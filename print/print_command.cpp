@@ -42,15 +42,14 @@ bool IsAnswer(ui::KeyCode key) {
 // were printed; empty after a printer failure (already reported).
 std::string PrintWholeTarget() {
   ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
-  const int32_t shown = view::ShownSector;
+  const int64_t shown = view::ShownSector;
   bool ok = true;
-  // 64-bit, so a target that ends at the highest sector number still ends.
   int64_t s = 0;
   bool stopped = false;
   std::string text;
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
-    sectors::CurrentSector = static_cast<int32_t>(s);
+    sectors::CurrentSector = s;
     view::ReadCurrentSector();
     text.clear();
     AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);

@@ -71,10 +71,9 @@ bool AskAppendOrOverwrite(platform::FileHandle handle) {
   if (scan == ScanEsc) return false;
   int64_t origin = 0;
   if (scan == ScanA) {
-    int64_t records = WholeRecords(handle), size = 0;
+    int64_t size = 0;
     if (platform::DosFileSize(handle, size) == platform::dos::Ok) origin = size % RecordSize;
-    RecordCounter =
-        static_cast<int32_t>(std::min<int64_t>(records - 1, std::numeric_limits<int32_t>::max()));
+    RecordCounter = std::min(WholeRecords(handle) - 1, HighestRecord);
   }
   TakeRecoveryFile(handle, origin);
   return true;

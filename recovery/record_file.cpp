@@ -53,7 +53,7 @@ int64_t WholeRecords(platform::FileHandle handle) {
 }
 
 bool AdvanceRecordCounter() {
-  if (RecordCounter == std::numeric_limits<int32_t>::max()) return false;
+  if (RecordCounter >= HighestRecord) return false;
   ++RecordCounter;
   return true;
 }
@@ -61,8 +61,10 @@ bool AdvanceRecordCounter() {
 namespace {
 
 // WriteRecords without its reports.
-int32_t WriteRecordsNow(int32_t record, const uint8_t* bytes, int32_t count) {
-  if (RecoveryFile == platform::NoFile || record < 0 || count <= 0) return 0;
+int32_t WriteRecordsNow(int64_t record, const uint8_t* bytes, int32_t count) {
+  if (RecoveryFile == platform::NoFile || record < 0 || count <= 0 ||
+      record > HighestRecord - count + 1)
+    return 0;
   int64_t sizeBefore = 0;
   if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return 0;
   // A record written into a file another program removed or replaced is
@@ -74,7 +76,7 @@ int32_t WriteRecordsNow(int32_t record, const uint8_t* bytes, int32_t count) {
     Recovery.ChangedByOthers = true;
     return 0;
   }
-  const int64_t offset = RecordOrigin + static_cast<int64_t>(record) * RecordSize;
+  const int64_t offset = RecordOrigin + record * RecordSize;
   const auto length = static_cast<uint32_t>(count) * RecordSize;
   // What the records cover of the file as it is: an appended record starts
   // at the last whole one, over a partial record's bytes, and overwritten
@@ -113,7 +115,7 @@ int32_t WriteRecordsNow(int32_t record, const uint8_t* bytes, int32_t count) {
 
 }  // namespace
 
-int32_t WriteRecords(int32_t record, const uint8_t* bytes, int32_t count) {
+int32_t WriteRecords(int64_t record, const uint8_t* bytes, int32_t count) {
   const int32_t whole = WriteRecordsNow(record, bytes, count);
   if (Recovery.Observer) {
     // Each record as it ended: the whole ones written, the first other one
@@ -126,7 +128,7 @@ int32_t WriteRecords(int32_t record, const uint8_t* bytes, int32_t count) {
   return whole;
 }
 
-bool WriteRecord(int32_t record, const uint8_t* bytes) {
+bool WriteRecord(int64_t record, const uint8_t* bytes) {
   return WriteRecords(record, bytes, 1) == 1;
 }
 

@@ -33,21 +33,21 @@ NamedFile OpenRecordFileByName(const std::string& nameAsGiven);
 int64_t WholeRecords(platform::FileHandle handle);
 
 // Moves RecordCounter on to the next record; false, with RecordCounter
-// unchanged, when the signed 32-bit record numbers are used up.
+// unchanged, when a further record's byte offset would pass 64 bits.
 bool AdvanceRecordCounter();
 
 // Writes 512 bytes as record `record` of the open recovery file. A record
 // cut short (a full disk, a file-size limit) is a failed write, and what it
 // added past the file's old end is cut off again, so the file holds only
 // the records written before.
-bool WriteRecord(int32_t record, const uint8_t* bytes);
+bool WriteRecord(int64_t record, const uint8_t* bytes);
 
 // Writes `count` records (count x 512 bytes) from `record` on in one write
 // and returns how many of them reached the file whole: `count`, or fewer
 // when the write failed. The record that failed is put back as WriteRecord
 // puts back a record cut short, so the file holds exactly the records
 // before it; the records past it are never written.
-int32_t WriteRecords(int32_t record, const uint8_t* bytes, int32_t count);
+int32_t WriteRecords(int64_t record, const uint8_t* bytes, int32_t count);
 
 // Puts what was written on the medium; a failed flush is a failed write.
 bool FlushRecords();

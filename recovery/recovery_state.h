@@ -12,12 +12,15 @@ namespace recovery {
 
 constexpr int RecordSize = 512;
 
+// The highest record number whose last byte a signed 64-bit offset holds.
+constexpr int64_t HighestRecord = INT64_MAX / RecordSize - 1;
+
 // What one record write did: the file it went to, the record's number and
 // bytes (RecordSize of them), and whether it was written. A test keeps its
 // own picture of the recovery file from these reports alone.
 struct RecordReport {
   platform::FileHandle file = platform::NoFile;
-  int32_t record = 0;
+  int64_t record = 0;
   int64_t offset = 0;  // where it lies in the file: RecordOrigin + record x 512
   const uint8_t* bytes = nullptr;
   bool written = false;
@@ -33,9 +36,8 @@ struct RecoveryState {
   std::string RecoveryName;  // upper-cased: what messages show
   platform::FileHandle RecoveryFile = platform::NoFile;
   // The number of the last record written, -1 before the first; the next
-  // record goes to RecordCounter + 1, at byte RecordCounter + 1 times 512
-  // (64-bit: a file of many records is never written in its middle).
-  int32_t RecordCounter = -1;
+  // record goes to RecordCounter + 1, at byte RecordCounter + 1 times 512.
+  int64_t RecordCounter = -1;
   // Record n lies at byte RecordOrigin + n x 512: an existing file whose
   // length is no whole number of records is appended to after its real
   // end, so its last bytes are kept.
@@ -60,7 +62,7 @@ inline bool& RecoveryOpen = Recovery.RecoveryOpen;
 inline std::string& RecoveryNameAsGiven = Recovery.RecoveryNameAsGiven;
 inline std::string& RecoveryName = Recovery.RecoveryName;
 inline platform::FileHandle& RecoveryFile = Recovery.RecoveryFile;
-inline int32_t& RecordCounter = Recovery.RecordCounter;
+inline int64_t& RecordCounter = Recovery.RecordCounter;
 inline int64_t& RecordOrigin = Recovery.RecordOrigin;
 
 // The open file becomes the recovery file (claimed, its name and length

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "config/colour_scheme.h"
@@ -57,7 +56,7 @@ void ShowSaveError() {
 }
 
 int RangeFieldWidth() {
-  const std::string last = std::to_string(std::max(sectors::LastSector, 0));
+  const std::string last = std::to_string(std::max(sectors::LastSector, int64_t{0}));
   return static_cast<int>(std::max(RangeFieldMinimum, last.size()));
 }
 
@@ -88,13 +87,14 @@ struct RangeSaver {
   int64_t last;
   uint8_t* batch;  // RunSectors records; null: one record at a time
   bool stopped = false;
+  bool done = false;
 
   int32_t BatchLimit() const { return batch ? sectors::RunSectors : 1; }
 
   // Fills records from the sectors next, next + 1, ... and returns how
   // many it filled (at least one).
   int32_t FillBatch(uint8_t* records, int32_t room) {
-    const int64_t end = std::min<int64_t>(last, next + room - 1);
+    const int64_t end = last - next < room ? last : next + room - 1;
     if (next < 0 || next > sectors::LastSector) {
       // Outside the target up to its start or to the end of the range.
       const int64_t through = next < 0 ? std::min<int64_t>(end, -1) : end;
@@ -103,8 +103,8 @@ struct RangeSaver {
       return count;
     }
     const auto count = static_cast<int32_t>(std::min<int64_t>(end, sectors::LastSector) - next + 1);
-    const int32_t whole =
-        batch ? sectors::ReadSectorRun(records, static_cast<int32_t>(next), count) : 0;
+    const auto whole =
+        batch ? static_cast<int32_t>(sectors::ReadSectorRun(records, next, count)) : 0;
     if (whole > 0) return whole;
     ShowRecord(RecordCounter + 1, next);
     view::ReadCurrentSector();  // its failure shown; SectorBuffer holds what arrived
@@ -114,10 +114,10 @@ struct RangeSaver {
 
   // The progress: the record and the sector it comes from (the status row
   // follows the sectors of the target).
-  static void ShowRecord(int32_t record, int64_t sector) {
+  static void ShowRecord(int64_t record, int64_t sector) {
     ui::WriteAt(14, 44, RoleAttr(RoleSectorDialog), std::to_string(record));
     if (sector >= 0 && sector <= sectors::LastSector) {
-      sectors::CurrentSector = static_cast<int32_t>(sector);
+      sectors::CurrentSector = sector;
       view::DrawStatusLine();
     }
   }
@@ -125,7 +125,7 @@ struct RangeSaver {
   // The records of a batch, one by one as a record written alone would be
   // shown: a present shows the record in hand, and a key waiting then
   // stops the range after it. Returns how many records the batch keeps.
-  int32_t PaceBatch(int32_t firstRecord, int32_t count) {
+  int32_t PaceBatch(int64_t firstRecord, int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
       if (!platform::PresentIfDue()) continue;
       if (ui::TakeStopKey()) {
@@ -141,18 +141,23 @@ struct RangeSaver {
   bool SaveBatch() {
     static std::array<uint8_t, sectors::SectorSize> single{};
     uint8_t* records = batch ? batch : single.data();
-    // Record numbers are signed 32-bit: at the highest one the range fails.
-    const int64_t numbersLeft = std::numeric_limits<int32_t>::max() - int64_t{RecordCounter};
-    if (numbersLeft == 0) return false;
+    // At the highest record number the range fails.
+    const int64_t numbersLeft = HighestRecord - RecordCounter;
+    if (numbersLeft <= 0) return false;
     const auto room = static_cast<int32_t>(std::min<int64_t>(BatchLimit(), numbersLeft));
-    const int32_t firstRecord = RecordCounter + 1;
+    const int64_t firstRecord = RecordCounter + 1;
     ShowRecord(firstRecord, next);
     int32_t count = FillBatch(records, room);
     count = PaceBatch(firstRecord, count);
     const int32_t whole = WriteRecords(firstRecord, records, count);
     // As a record written alone: the counter names the record that failed.
     RecordCounter = firstRecord + std::min(whole, count - 1);
-    next += count;
+    // The last sector saved ends the range, before a step past the highest
+    // number a sector text reaches.
+    if (last - next < count)
+      done = true;
+    else
+      next += count;
     return whole == count;
   }
 };
@@ -160,14 +165,13 @@ struct RangeSaver {
 // Writes sectors first to last as the next records; false at the first
 // write that fails, the file then holding exactly the records before it.
 // A key stops the range after the record in hand: a typed range can reach
-// two billion sectors, and nothing that long may run without a way out.
+// billions of sectors, and nothing that long may run without a way out.
 // The records reach the medium with one flush at the end.
-bool WriteSectorRange(int32_t first, int32_t last) {
+bool WriteSectorRange(int64_t first, int64_t last) {
   ui::WriteAt(14, 22, RoleAttr(RoleFilename), "Writing save sector #");
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   RangeSaver saver{first, last, buffer.get()};
-  // 64-bit, so a range that ends at the highest sector number still ends.
-  while (saver.next <= saver.last && !saver.stopped)
+  while (saver.next <= saver.last && !saver.done && !saver.stopped)
     if (!saver.SaveBatch()) return false;
   return FlushRecords();
 }
@@ -212,9 +216,9 @@ void SaveRange() {
   }
   ui::OpenWindow(12, 20, 4, 40, RoleAttr(RoleSectorDialog), 1, "Writing...", RoleAttr(RoleFilename),
                  true, true);
-  const int32_t first = view::ParseNumber(firstText);
-  const int32_t last = view::ParseNumber(lastText);
-  const int32_t remembered = sectors::CurrentSector;
+  const int64_t first = view::ParseNumber64(firstText);
+  const int64_t last = view::ParseNumber64(lastText);
+  const int64_t remembered = sectors::CurrentSector;
   const auto recordsBefore = RecordCounter;
   // Shown over the progress window, which still holds the record that failed.
   const bool saved = WriteSectorRange(first, last);
@@ -223,7 +227,7 @@ void SaveRange() {
   sectors::CurrentSector = remembered;
   view::ReadCurrentSector();
   ui::CloseWindow();
-  if (saved) ShowRangeSummary(static_cast<int64_t>(RecordCounter) - recordsBefore);
+  if (saved) ShowRangeSummary(RecordCounter - recordsBefore);
 }
 
 }  // namespace recovery

@@ -18,12 +18,15 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # perl and python3 read their screens and make fixtures; groff-base, man-db
 # and mandoc lint the manual page; clang and its runtime (libFuzzer) build
 # the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
-# is the oracle of the GUID form.
+# is the oracle of the GUID form; screen, and the X server, emulators and
+# xdotool of tests/terminal/system_emulators.sh, run the program in real
+# terminals.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime)
+  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
-# perl and dd (coreutils) are the tools a user would pick instead.
-benchmark_packages=(tmux ripgrep xxd perl coreutils)
+# perl and dd (coreutils) are the tools a user would pick instead, and
+# hexedit and vbindiff the viewers whose screens are weighed against its.
+benchmark_packages=(tmux ripgrep xxd perl coreutils hexedit vbindiff)
 
 packages=("${editor_packages[@]}")
 if [ "${1:-}" = "--benchmarks" ]; then

@@ -22,8 +22,17 @@ struct MatchFilter {
   uint8_t secondByte = 0, secondOther = 0;  // (the byte itself when not a letter)
 };
 
-// The filter for a non-empty pattern.
+// The filter for a non-empty pattern, its bytes by how common each byte is
+// on disks in general (byte_rarity.h).
 MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase);
+
+// The filter whose two bytes agree least often in a sample of the data to
+// be searched (filter_choice.cpp): the pairs of the pattern's offsets are
+// counted in it, so no data makes most positions candidates while another
+// pair would make few (ABAB... searched for ABABABBA). Among pairs the
+// sample cannot tell apart, the general table decides.
+MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase, const uint8_t* sample,
+                          size_t sampleBytes);
 
 enum class MatchEngine { Portable, Sse2, Avx2 };
 

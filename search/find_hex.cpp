@@ -46,9 +46,9 @@ bool AskHexPattern(std::string& bytes) {
 
 }  // namespace
 
-int32_t StartSector() {
+int64_t StartSector() {
   if (dialogs::StartSectorText.empty()) return 0;
-  return dialogs::SectorWithinTarget(view::ParseNumber(dialogs::StartSectorText));
+  return dialogs::TypedSector(dialogs::StartSectorText);
 }
 
 void FindHex() {

@@ -45,7 +45,7 @@ bool WriteGatheredSectors() {
   const size_t written = edit::WriteSectorBatch(gathered.changes);
   const bool all = written == gathered.changes.size();
   if (!all) {
-    sectors::CurrentSector = static_cast<int32_t>(gathered.changes[written].sector);
+    sectors::CurrentSector = gathered.changes[written].sector;
     MatchOffset = gathered.firstMatches[written];
   }
   ResetGatheredSectors();

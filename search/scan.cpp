@@ -25,11 +25,14 @@ namespace {
 constexpr int32_t RunSectors = sectors::RunSectors;
 static_assert(sectors::RunTailBytes >= SectorTailBytes);
 
+// Every 64 MiB the filter is chosen again from the run in hand.
+constexpr int64_t RechooseFilterRuns = 256;
+
 // The status row counts the sectors about 30 times a second.
 constexpr uint32_t StatusIntervalMs = 33;
 
 // A sector of the run becomes the current one, as a read of it would make it.
-void TakeSector(int32_t sector, const uint8_t* bytes) {
+void TakeSector(int64_t sector, const uint8_t* bytes) {
   sectors::CurrentSector = sector;
   std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
   sectors::ValidBytes = sectors::SectorSize;
@@ -45,7 +48,7 @@ struct ScanOutcome {
 // Where the scan of a run stands after a sector: go on, or stop there.
 enum class After { GoOn, Stop, WriteFailed };
 
-After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
+After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
   if (result == SectorResult::WriteFailed) {
     outcome.writeFailed = true;
     return After::WriteFailed;
@@ -58,7 +61,7 @@ After Judge(int32_t sector, SectorResult result, ScanOutcome& outcome) {
 
 // A sector read by itself: one the run did not bring whole (unreadable, the
 // short last sector of a file), or every sector when there is no run buffer.
-SectorResult SearchReadSector(int32_t sector) {
+SectorResult SearchReadSector(int64_t sector) {
   sectors::CurrentSector = sector;
   sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
   // A key that cut a read error's pause short stops the scan like any other.
@@ -70,11 +73,11 @@ SectorResult SearchReadSector(int32_t sector) {
 
 // The sectors first .. first + count - 1, of which the leading `whole` are
 // in the run buffer. Returns whether the scan stops in this run.
-After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, int32_t count,
+After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, int32_t count,
                 int32_t whole, ScanOutcome& outcome) {
   for (int32_t k = 0; k < count;) {
     if (k >= whole) {
-      const int32_t sector = first + k++;
+      const int64_t sector = first + k++;
       After after = Judge(sector, SearchReadSector(sector), outcome);
       if (after != After::GoOn) return after;
       continue;
@@ -86,7 +89,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
     const int32_t hit = FirstSectorHoldingMatch(filter, bytes, span, sectors::SectorSize);
     if (hit == span) {
       k += span;
-      const int32_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
+      const int64_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
         TakeSector(sector, run + (k - 1) * sectors::SectorSize);
         return After::Stop;
@@ -94,7 +97,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
       continue;
     }
     k += hit;
-    const int32_t sector = first + k;
+    const int64_t sector = first + k;
     TakeSector(sector, run + k * sectors::SectorSize);
     ++k;
     view::DrawStatusLine();
@@ -106,18 +109,25 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int32_t first, in
 
 ScanOutcome RunScan() {
   ScanOutcome outcome;
-  const int32_t start = sectors::CurrentSector;
+  const int64_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
-  const MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
+  MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
+  int64_t runs = 0;
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
-  for (int32_t first = start;;) {
+  for (int64_t first = start;;) {
     // One look at the keyboard per run, the first before the start sector.
     if (ui::KeyWaiting()) SearchAborted = true;
-    const int32_t count = static_cast<int32_t>(
-        std::min<int64_t>(runLength, int64_t{sectors::LastSector} - first + 1));
-    const int32_t whole = buffer ? sectors::ReadSectorRun(buffer.get(), first, count) : 0;
+    const int32_t count =
+        static_cast<int32_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1));
+    const int32_t whole =
+        buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
+    // The filter's bytes come from the data: chosen on the first run, and
+    // again now and then as the data changes along the target.
+    if (whole > 0 && runs++ % RechooseFilterRuns == 0)
+      filter = PrepareFilter(SearchPattern, IgnoreCase, buffer.get(),
+                             static_cast<size_t>(whole) * sectors::SectorSize);
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.

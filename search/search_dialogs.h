@@ -15,6 +15,6 @@ void FindText();
 
 // The sector a scan starts at, from the "Start at sector:" text: empty is
 // sector 0, otherwise limited to the target's sectors.
-int32_t StartSector();
+int64_t StartSector();
 
 }  // namespace search

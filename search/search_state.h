@@ -23,7 +23,7 @@ struct SearchState {
   bool PatternFromText = false;
   uint16_t MatchOffset = 0;  // offset in SectorBuffer of the match shown
   bool MatchShown = false;   // a match (or a sought byte) is painted on the screen
-  int32_t SearchOrigin = 0;  // the sector that was current when the search began
+  int64_t SearchOrigin = 0;  // the sector that was current when the search began
   bool SearchAborted = false;
   SearchKind LastSearchKind = SearchKind::None;
   bool ProgressWindowOpen = false;  // the "Searching for" window, until the first match
@@ -43,7 +43,7 @@ inline bool& GlobalReplace = Search.GlobalReplace;
 inline bool& PatternFromText = Search.PatternFromText;
 inline uint16_t& MatchOffset = Search.MatchOffset;
 inline bool& MatchShown = Search.MatchShown;
-inline int32_t& SearchOrigin = Search.SearchOrigin;
+inline int64_t& SearchOrigin = Search.SearchOrigin;
 inline bool& SearchAborted = Search.SearchAborted;
 inline SearchKind& LastSearchKind = Search.LastSearchKind;
 inline bool& ProgressWindowOpen = Search.ProgressWindowOpen;

@@ -1,5 +1,6 @@
 #include "sectors/sector_run.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/dos_errors.h"
@@ -17,19 +18,19 @@ RunBuffer AllocateRunBuffer() {
   return buffer;
 }
 
-int32_t ReadSectorRun(uint8_t* buffer, int32_t first, int32_t count) {
-  if (first < 0 || count <= 0) return 0;
-  const uint32_t bytes = static_cast<uint32_t>(count) * SectorSize;
+int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count) {
+  // A run is one transfer into memory: never more than 32 bits of bytes.
+  if (first < 0 || count <= 0 || count > INT32_MAX / SectorSize) return 0;
+  const uint32_t bytes = static_cast<uint32_t>(count * SectorSize);
   if (DiskMode) {
     // The old 16-bit disk form cannot address a run past sector 65535.
     if (platform::DosMajorVersion() < 4) return 0;
-    return static_cast<int32_t>(platform::AbsoluteDiskReadRun(
-        DriveNumber, static_cast<uint32_t>(first), static_cast<uint32_t>(count), buffer));
+    return platform::AbsoluteDiskReadRun(DriveNumber, first, count, buffer);
   }
   uint32_t got = 0;
-  platform::DosReadAt(TargetFile, static_cast<int64_t>(first) * SectorSize, buffer, bytes, got);
+  platform::DosReadAt(TargetFile, first * SectorSize, buffer, bytes, got);
   // Whatever arrived before an error or the end of the file is the file's.
-  return static_cast<int32_t>(got / SectorSize);
+  return static_cast<int64_t>(got / SectorSize);
 }
 
 }  // namespace sectors

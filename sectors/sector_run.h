@@ -32,6 +32,6 @@ RunBuffer AllocateRunBuffer();
 // those (an unreadable one, the short last sector of a file, the end of a
 // file that shrank) must be read one at a time with ReadSectorData, which
 // says what happened to each.
-int32_t ReadSectorRun(uint8_t* buffer, int32_t first, int32_t count);
+int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count);
 
 }  // namespace sectors

@@ -15,11 +15,11 @@ SectorSourceState SectorSource;
 namespace {
 
 // The highest sector number of a target of `count` sectors, as far as the
-// signed 32-bit sector numbers reach.
-int32_t LastSectorOf(uint64_t count) {
+// program's sector numbers reach.
+int64_t LastSectorOf(uint64_t count) {
   SectorsBeyondReach = count > static_cast<uint64_t>(HighestReachableSector) + 1;
   if (SectorsBeyondReach) return HighestReachableSector;
-  return static_cast<int32_t>(static_cast<int64_t>(count) - 1);
+  return static_cast<int64_t>(count) - 1;
 }
 
 OpenResult OpenDrive() {
@@ -132,22 +132,20 @@ void CloseTarget() {
   DiskMode = false;
 }
 
-uint16_t AbsoluteRead(uint8_t* buffer, int drive, int count, uint32_t sector) {
+uint16_t AbsoluteRead(uint8_t* buffer, int drive, int count, int64_t sector) {
   // Before DOS 4 the sector number travelled in 16 bits.
   if (platform::DosMajorVersion() < 4) sector &= 0xFFFF;
   for (int i = 0; i < count; ++i) {
-    uint16_t error = platform::AbsoluteDiskRead(drive, sector + static_cast<uint32_t>(i),
-                                                buffer + i * SectorSize);
+    uint16_t error = platform::AbsoluteDiskRead(drive, sector + i, buffer + i * SectorSize);
     if (error != 0) return error;
   }
   return 0;
 }
 
-uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, uint32_t sector) {
+uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, int64_t sector) {
   if (platform::DosMajorVersion() < 4) sector &= 0xFFFF;
   for (int i = 0; i < count; ++i) {
-    uint16_t error = platform::AbsoluteDiskWrite(drive, sector + static_cast<uint32_t>(i),
-                                                 buffer + i * SectorSize);
+    uint16_t error = platform::AbsoluteDiskWrite(drive, sector + i, buffer + i * SectorSize);
     if (error != 0) return error;
   }
   return 0;
@@ -157,7 +155,7 @@ SectorRead ReadFileSector() {
   SectorBuffer.fill(0);
   SectorRead read;
   ValidBytes = BytesByOpeningSize();
-  uint16_t code = platform::DosSeek(TargetFile, static_cast<int64_t>(CurrentSector) * SectorSize);
+  uint16_t code = platform::DosSeek(TargetFile, CurrentSector * SectorSize);
   if (code != platform::dos::Ok && code != platform::dos::ShortRead) {
     read.status = ReadStatus::SeekFailed;
     return read;
@@ -177,8 +175,7 @@ SectorRead ReadFileSector() {
 SectorRead ReadDiskSector() {
   SectorBuffer.fill(0);
   SectorRead read;
-  DiskError =
-      AbsoluteRead(SectorBuffer.data(), DriveNumber, 1, static_cast<uint32_t>(CurrentSector));
+  DiskError = AbsoluteRead(SectorBuffer.data(), DriveNumber, 1, CurrentSector);
   ValidBytes = SectorSize;
   if (DiskError != 0)
     read.status = ReadStatus::ReadFailed;

@@ -14,8 +14,9 @@ namespace sectors {
 
 constexpr int SectorSize = 512;
 
-// The highest sector number the program's signed 32-bit numbers can hold.
-constexpr int32_t HighestReachableSector = 2147483647;
+// The highest sector number the program reaches: 2^40 sectors (512 TiB) in
+// all, more than any disk sold holds, every number signed 64-bit.
+constexpr int64_t HighestReachableSector = (int64_t{1} << 40) - 1;
 
 // ReadOnly: it can be read but not written (and /R was not given);
 // AccessDenied: it may not even be read; NotFileOrDisk: the name exists but
@@ -23,8 +24,8 @@ constexpr int32_t HighestReachableSector = 2147483647;
 enum class OpenResult { Opened, ReadOnly, AccessDenied, NotFound, NotFileOrDisk, InvalidDrive };
 
 struct SectorSourceState {
-  int32_t CurrentSector = 0;
-  int32_t LastSector = 0;  // the highest sector number, not a count; -1 for an empty target
+  int64_t CurrentSector = 0;
+  int64_t LastSector = 0;  // the highest sector number, not a count; -1 for an empty target
   std::array<uint8_t, SectorSize> SectorBuffer{};
   uint16_t ValidBytes = SectorSize;  // leading bytes of SectorBuffer that belong to the target
   bool DiskMode = false;             // a drive, read and written by absolute sector number
@@ -44,7 +45,7 @@ struct SectorSourceState {
   // written): a write compares the target's present bytes with it, so bytes
   // another program changed meanwhile are never put back unasked.
   std::array<uint8_t, SectorSize> SectorAsRead{};
-  // The target has more sectors than a signed 32-bit number reaches:
+  // The target has more sectors than the program reaches:
   // LastSector stops at HighestReachableSector and the user is told once.
   bool SectorsBeyondReach = false;
   // Started with /R: every target is opened for reading only and nothing is
@@ -54,8 +55,8 @@ struct SectorSourceState {
 
 extern SectorSourceState SectorSource;
 
-inline int32_t& CurrentSector = SectorSource.CurrentSector;
-inline int32_t& LastSector = SectorSource.LastSector;
+inline int64_t& CurrentSector = SectorSource.CurrentSector;
+inline int64_t& LastSector = SectorSource.LastSector;
 inline std::array<uint8_t, SectorSize>& SectorBuffer = SectorSource.SectorBuffer;
 inline uint16_t& ValidBytes = SectorSource.ValidBytes;
 inline bool& DiskMode = SectorSource.DiskMode;
@@ -88,8 +89,8 @@ bool TargetOpen();
 
 // One logical sector of a drive; the 16-bit error word (0 = success).
 // Count is 1 in every call of the program.
-uint16_t AbsoluteRead(uint8_t* buffer, int drive, int count, uint32_t sector);
-uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, uint32_t sector);
+uint16_t AbsoluteRead(uint8_t* buffer, int drive, int count, int64_t sector);
+uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, int64_t sector);
 
 // What a read of the current sector did.
 enum class ReadStatus { Ok, SeekFailed, ReadFailed };

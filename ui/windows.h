@@ -15,7 +15,7 @@ void OpenWindow(int row, int col, int height, int width, uint8_t attr, int style
 void CloseWindow();
 void SaveBackground(int row, int col, int height, int width);
 [[noreturn]] void OutOfMemoryStop(uint32_t needed);
-void DrawScrollBar(int row, int col, int height, uint8_t attr, int32_t current, int32_t total);
+void DrawScrollBar(int row, int col, int height, uint8_t attr, int64_t current, int64_t total);
 
 // Drops every open window without restoring the screen (start-up, tests).
 void EmptyWindowStack();

@@ -1,5 +1,7 @@
 #include "view/current_sector.h"
 
+#include <cstdint>
+
 #include "config/colour_scheme.h"
 #include "ui/screen.h"
 #include "view/feedback.h"
@@ -30,7 +32,7 @@ sectors::SectorRead ReadShowingFailure(bool keyEndsPause) {
   return read;
 }
 
-void MoveTo(int32_t sector) {
+void MoveTo(int64_t sector) {
   sectors::CurrentSector = sector;
   ReadCurrentSector();
   DrawSector();

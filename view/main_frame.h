@@ -11,6 +11,13 @@ namespace view {
 // its end behind "...", so the name stays left of the sector text.
 std::string DisplayName(const std::string& targetName);
 
+// The name cut to `width` characters when longer: "..." and its end.
+std::string NameInWidth(const std::string& displayName, int width);
+
+// The name field of row 2: DisplayName from column 5, cut so that one blank
+// stays between it and the sector text wherever that begins.
+void DrawTargetName();
+
 void DrawMainFrame();
 
 // "[S]" at the top right while a recovery file is open, else blanks.

@@ -115,6 +115,7 @@ std::string NumberText32(int32_t value) {
 
 std::string NumberText64(int64_t value) {
   if (!config::HexValues) return RightAligned(std::to_string(value), 8);
+  if (value < 0 && value >= INT32_MIN) return NumberText32(static_cast<int32_t>(value));
   std::string digits;
   uint64_t rest = static_cast<uint64_t>(value);
   do {
@@ -123,6 +124,13 @@ std::string NumberText64(int64_t value) {
   } while (rest != 0);
   if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
   return digits;
+}
+
+std::string NumberText64(int64_t value, int width) {
+  std::string text = NumberText64(value);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<size_t>(width) - text.size(), config::HexValues ? '0' : ' ');
+  return text;
 }
 
 int32_t ParseNumber(const std::string& text) {

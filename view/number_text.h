@@ -25,10 +25,15 @@ std::string NumberText16(uint16_t value);
 // right-aligned (longer, unpadded, when it needs more than 8).
 std::string NumberText32(int32_t value);
 
-// A byte offset in a target, which 32 bits do not hold: NumberText32's form
-// while the value fits it (eight hex digits, or decimal right-aligned in
-// eight), and as many digits as it needs beyond.
+// A sector number or a byte offset in a target, which 32 bits do not hold:
+// NumberText32's form while the value fits it (eight hex digits, or decimal
+// right-aligned in eight; an empty target's last sector, -1, as FFFFFFFF),
+// and as many digits as it needs beyond.
 std::string NumberText64(int64_t value);
+
+// NumberText64 right-aligned in at least `width` characters: blanks before
+// decimal digits, zeros before hex ones, as the 8-character form has them.
+std::string NumberText64(int64_t value, int width);
 
 // The value of a typed text; 0 for a text it cannot read. Hex: every
 // character a hex digit of either case, 32-bit arithmetic that wraps (an

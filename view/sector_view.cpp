@@ -34,8 +34,7 @@ uint8_t Attr(int role) {
 void PaintRecords() {
   const int64_t length = RecordLength;
   if (length < 1) return;
-  // In 64 bits: the target offset of a sector past 4 million overflows 32.
-  const int64_t base = static_cast<int64_t>(sectors::CurrentSector) * sectors::SectorSize;
+  const int64_t base = sectors::CurrentSector * sectors::SectorSize;
   for (int o = 0; o < sectors::ValidBytes; ++o) {
     if ((base + o) % length == 0) RecordColourFlag = !RecordColourFlag;
     uint8_t attr = Attr(RecordColourFlag ? config::RoleHeadingOdd : config::RoleEvenMain);

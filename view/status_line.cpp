@@ -1,11 +1,13 @@
 #include "view/status_line.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/colour_scheme.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/main_frame.h"
 #include "view/number_text.h"
 
 namespace view {
@@ -14,22 +16,42 @@ StatusLineState StatusLine;
 
 namespace {
 
-constexpr int SectorTextColumn = 27;
+constexpr int UsualSectorTextColumn = 27;
+constexpr int LastSectorTextColumn = 57;
 constexpr int ModeLabelColumn = 59;  // "Mode:"
 constexpr uint8_t PositionBarAttr = 0x70;
 
+// "Sector: " + number + " of " + number.
+constexpr int SectorTextLength(int width) {
+  return 12 + 2 * width;
+}
+
 }  // namespace
+
+int SectorNumberWidth() {
+  return std::max(8, NumberDigits(sectors::LastSector));
+}
+
+int SectorTextColumn() {
+  return std::min(UsualSectorTextColumn,
+                  LastSectorTextColumn + 1 - SectorTextLength(SectorNumberWidth()));
+}
 
 void DrawStatusLine() {
   using namespace config;
   ShownSector = sectors::CurrentSector;
-  std::string text = "Sector: " + RoleEscape(RoleFilename) + NumberText32(sectors::CurrentSector) +
-                     RoleEscape(RoleSectorDialog) + " of " + RoleEscape(RoleFilename) +
-                     NumberText32(sectors::LastSector);
-  ui::WriteMarked(2, SectorTextColumn, RoleAttr(RoleSectorDialog), text);
-  // Decimal numbers of nine or ten digits run past column 54; when one gets
-  // shorter again, blank what the longer text left behind.
-  int end = SectorTextColumn + ui::VisibleLength(text);
+  // While the text starts at its usual column the numbers keep their usual
+  // eight cells (a nine-digit last sector shows as it always did); a text
+  // moved left has both numbers right-aligned to the width of the last.
+  const int column = SectorTextColumn();
+  const int width = column == UsualSectorTextColumn ? 8 : SectorNumberWidth();
+  if (column != StatusLine.NameDrawnFor) DrawTargetName();
+  std::string text = "Sector: " + RoleEscape(RoleFilename) +
+                     NumberText64(sectors::CurrentSector, width) + RoleEscape(RoleSectorDialog) +
+                     " of " + RoleEscape(RoleFilename) + NumberText64(sectors::LastSector, width);
+  ui::WriteMarked(2, column, RoleAttr(RoleSectorDialog), text);
+  // Blank up to "Mode:" what a longer text (another radix) left behind.
+  int end = column + ui::VisibleLength(text);
   if (end < ModeLabelColumn)
     ui::FillArea(2, end, 1, ModeLabelColumn - end, RoleAttr(RoleFilename), ' ');
   ui::WriteAt(2, 64, RoleAttr(RoleFilename), " Read ");

@@ -7,12 +7,24 @@
 namespace view {
 
 struct StatusLineState {
-  int32_t ShownSector = 0;  // the CurrentSector that DrawStatusLine showed last (printing reads it)
+  int64_t ShownSector = 0;  // the CurrentSector that DrawStatusLine showed last (printing reads it)
+  // Where the sector text began when the target's name was last drawn: the
+  // name is cut anew when the text moves (another target, another radix).
+  int NameDrawnFor = 0;
 };
 
 extern StatusLineState StatusLine;
 
-inline int32_t& ShownSector = StatusLine.ShownSector;
+inline int64_t& ShownSector = StatusLine.ShownSector;
+
+// How many characters each number of the sector text takes: 8, or as many
+// digits as LastSector has in the radix in use.
+int SectorNumberWidth();
+
+// The column where "Sector: " begins: 27 while the text ends by column 57,
+// else as far left as it must go to end there (column 58 stays blank
+// before "Mode:" at 59).
+int SectorTextColumn();
 
 // "Sector: " n " of " last, the mode " Read ", the EndMarker, the position bar.
 void DrawStatusLine();

@@ -82,6 +82,7 @@ TEST_F(ShowKeysTest, WithoutAMouseKeysStillWork) {
   host.Key("F1").Click(16, 45).Key("Esc").Key("Esc");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Text(18, 42, 75), "Mouse: none (not reported, or off)");
+  EXPECT_EQ(Text(19, 42, 54), "Glyphs: UTF-8");
   EXPECT_EQ(HeadlessHost::Line(23), "    1  Key    scan 3Bh  char 00h  KeyCode 315  F1");
 }
 

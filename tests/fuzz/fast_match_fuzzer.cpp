@@ -55,11 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       sectors[at + static_cast<size_t>(k)] = static_cast<uint8_t>(pattern[k]);
   }
   const int expected = Reference(pattern, ignoreCase, sectors.data(), count, validBytes);
-  const search::MatchFilter filter = search::PrepareFilter(pattern, ignoreCase);
-  for (search::MatchEngine engine :
-       {search::MatchEngine::Portable, search::MatchEngine::Sse2, search::MatchEngine::Avx2})
-    FUZZ_CHECK(search::FirstSectorHoldingMatchWith(engine, filter, sectors.data(), count,
-                                                   validBytes) == expected,
-               "an engine names another sector than the plain comparison");
+  // The filter by the general table, and the one chosen from the data.
+  const search::MatchFilter filters[] = {
+      search::PrepareFilter(pattern, ignoreCase),
+      search::PrepareFilter(pattern, ignoreCase, sectors.data(), static_cast<size_t>(count) * 512)};
+  for (const search::MatchFilter& filter : filters)
+    for (search::MatchEngine engine :
+         {search::MatchEngine::Portable, search::MatchEngine::Sse2, search::MatchEngine::Avx2})
+      FUZZ_CHECK(search::FirstSectorHoldingMatchWith(engine, filter, sectors.data(), count,
+                                                     validBytes) == expected,
+                 "an engine names another sector than the plain comparison");
   return 0;
 }

@@ -41,6 +41,13 @@ TerminalInput Ch(char32_t c) {
   return {false, static_cast<int32_t>(c)};
 }
 
+// The host's own binding of a sequence, if any.
+const platform::KeyBinding* BindingFor(const std::string& sequence) {
+  for (const auto& b : platform::ExtraKeyBindings())
+    if (b.sequence == sequence) return &b;
+  return nullptr;
+}
+
 std::string Decoded(FunctionKeyLayout layout, TerminalInput input) {
   auto key = platform::KeyPressForInput(layout, input);
   return key ? Show(*key) : "nothing";
@@ -69,6 +76,37 @@ TEST(KeyDecoder, LinuxConsoleFunctionKeys) {
   EXPECT_EQ(platform::LayoutForTerminal("linux"), FunctionKeyLayout::LinuxConsole);
   EXPECT_EQ(platform::LayoutForTerminal("linux-16color"), FunctionKeyLayout::LinuxConsole);
   EXPECT_EQ(platform::LayoutForTerminal("tmux-256color"), FunctionKeyLayout::Xterm);
+  // rxvt numbers Shift-Fn as F(n+10) too; the description's kf13 decides
+  // where it says.
+  EXPECT_EQ(platform::LayoutForTerminal("rxvt-unicode-256color"), FunctionKeyLayout::LinuxConsole);
+  EXPECT_EQ(platform::LayoutForTerminal("my-term", "\033[25~"), FunctionKeyLayout::LinuxConsole);
+  EXPECT_EQ(platform::LayoutForTerminal("rxvt-like", "\033[1;2P"), FunctionKeyLayout::Xterm);
+  EXPECT_EQ(platform::LayoutForTerminal("screen-256color", ""), FunctionKeyLayout::Xterm);
+}
+
+// rxvt's own forms, bound in every layout: what urxvt sends for the keys of
+// the key bars and the Ctrl-PgUp / Ctrl-PgDn of the holes.
+TEST(KeyDecoder, RxvtModifiedKeysAreBound) {
+  struct Row {
+    const char* sequence;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"\033[11~", "F1"},    {"\033[14~", "F4"},    {"\033[25~", "S-F3"},  {"\033[26~", "S-F4"},
+      {"\033[31~", "S-F7"},  {"\033[32~", "S-F8"},  {"\033[34~", "S-F10"}, {"\033[23$", "S-F11"},
+      {"\033[11^", "C-F1"},  {"\033[18^", "C-F7"},  {"\033[24^", "C-F12"}, {"\033[31^", "C-F7"},
+      {"\033[5^", "C-PgUp"}, {"\033[6^", "C-PgDn"}, {"\033[7^", "C-Home"}, {"\033[8^", "C-End"},
+      {"\033[2^", "C-Ins"},  {"\033[3^", "C-Del"},  {"\033[5$", "PgUp"},   {"\033[8$", "End"},
+      {"\033[6@", "C-PgDn"}, {"\033[a", "Up"},      {"\033[d", "Left"},    {"\033Oc", "C-Right"},
+      {"\033Od", "C-Left"},
+  };
+  for (const Row& r : rows) {
+    std::string visible = std::string("ESC") + (r.sequence + 1);
+    const platform::KeyBinding* found = BindingFor(r.sequence);
+    ASSERT_NE(found, nullptr) << visible << " is not bound";
+    for (FunctionKeyLayout layout : {FunctionKeyLayout::Xterm, FunctionKeyLayout::LinuxConsole})
+      EXPECT_EQ(Decoded(layout, Fn(found->code)), ShowName(r.name)) << visible;
+  }
 }
 
 TEST(KeyDecoder, StandardNcursesKeys) {
@@ -299,9 +337,7 @@ TEST(KeyDecoder, AlternateAndVt220SequencesAreBound) {
   };
   for (const Row& r : rows) {
     std::string visible = std::string("ESC") + (r.sequence + 1);
-    const platform::KeyBinding* found = nullptr;
-    for (const auto& b : platform::ExtraKeyBindings())
-      if (b.sequence == r.sequence) found = &b;
+    const platform::KeyBinding* found = BindingFor(r.sequence);
     ASSERT_NE(found, nullptr) << visible << " is not bound";
     EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Fn(found->code)), ShowName(r.name)) << visible;
     EXPECT_EQ(Decoded(FunctionKeyLayout::LinuxConsole, Fn(found->code)),

@@ -246,12 +246,12 @@ TEST_F(SaveCommands, RecordNumbersDoNotWrap) {
       .Check([] { EXPECT_TRUE(Shows(12, "Sector #40000 written to MANY.REC")); })
       .Pause(MessageTime);
   SaveRange("32766", "32768").Check([] { EXPECT_EQ(recovery::RecordCounter, 40003); });
-  host.Check([] { recovery::RecordCounter = std::numeric_limits<int32_t>::max(); })
+  host.Check([] { recovery::RecordCounter = recovery::HighestRecord; })
       .Key("F2")
       .Pause(5)
       .Check([] {
         EXPECT_TRUE(Shows(12, "Error writing to Save file"));
-        EXPECT_EQ(recovery::RecordCounter, std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(recovery::RecordCounter, recovery::HighestRecord);
       })
       .Pause(MessageTime);
   Run({target});

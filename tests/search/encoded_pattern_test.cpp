@@ -24,7 +24,7 @@ TEST(EncodedPattern, TypedTextAndEscapes) {
   EXPECT_EQ(TypedTextToUnicode("caf\x82"), U"caf\u00E9");  // 82h is é in code page 437
   EXPECT_EQ(TypedTextToUnicode("\\u{20AC}5"), U"\u20AC5");
   EXPECT_EQ(TypedTextToUnicode("\\u{1F600}"), U"\U0001F600");
-  EXPECT_EQ(TypedTextToUnicode("a\\b\\u{}"), U"a\\b\\u{}");   // no escapes: themselves
+  EXPECT_EQ(TypedTextToUnicode("a\\b\\u{}"), U"a\\b\\u{}");  // no escapes: themselves
   EXPECT_EQ(TypedTextToUnicode("\\u{110000}"), U"");         // beyond Unicode
   EXPECT_EQ(TypedTextToUnicode("\\u{D800}"), U"");           // a lone surrogate
 }

@@ -74,13 +74,15 @@ TEST_F(EncodedSearch, Utf8ThenUtf16WithAnAccentAndTheCaseIgnored) {
       })
       .Pause(2100)
       .Key("S-F8")
-      .Check([] { EXPECT_NE(HeadlessHost::ScreenText().find("Text NOT found."), std::string::npos); })
+      .Check(
+          [] { EXPECT_NE(HeadlessHost::ScreenText().find("Text NOT found."), std::string::npos); })
       .Key("Space")
       .Check([] { EXPECT_EQ(sectors::CurrentSector, 7); })  // back where the repeat began
       // Counting the case, "CAFÉ" is in neither form.
       .Key("Home");
   Find("CAF\\u{C9}", "n");
-  host.Check([] { EXPECT_NE(HeadlessHost::ScreenText().find("Text NOT found."), std::string::npos); })
+  host.Check(
+          [] { EXPECT_NE(HeadlessHost::ScreenText().find("Text NOT found."), std::string::npos); })
       .Keys("Space Esc y");
   Run({file});
 }
@@ -95,7 +97,8 @@ TEST_F(EncodedSearch, ATextAcrossTwoSectors) {
       .Keys("F8 C-e")
       .Type(text)
       .Keys("Enter C-e Enter C-e Enter n")
-      .Check([] { EXPECT_NE(HeadlessHost::ScreenText().find("Text NOT found."), std::string::npos); })
+      .Check(
+          [] { EXPECT_NE(HeadlessHost::ScreenText().find("Text NOT found."), std::string::npos); })
       .Key("Space");
   Find(text, "n");
   host.Check([] {
@@ -141,7 +144,8 @@ TEST_F(EncodedSearch, EscLeavesAbsentTextIsNotFoundAKeyStops) {
       .Key("Space")
       // A key typed during the scan stops it.
       .Keys("C-f Enter C-e Enter n x")
-      .Check([] { EXPECT_NE(HeadlessHost::ScreenText().find("Search ABORTED."), std::string::npos); })
+      .Check(
+          [] { EXPECT_NE(HeadlessHost::ScreenText().find("Search ABORTED."), std::string::npos); })
       .Keys("Space Esc y");
   Run({file});
 }

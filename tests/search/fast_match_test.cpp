@@ -59,6 +59,26 @@ int Fast(MatchEngine e, const std::string& pattern, bool ignoreCase, Sectors& s,
                                      s.count(), validBytes);
 }
 
+// The same with the filter chosen from the sectors themselves.
+int FastFromData(MatchEngine e, const std::string& pattern, bool ignoreCase, Sectors& s,
+                 int validBytes = Sector) {
+  const size_t sample = static_cast<size_t>(s.count()) * Sector;
+  return FirstSectorHoldingMatchWith(e, PrepareFilter(pattern, ignoreCase, s.bytes.data(), sample),
+                                     s.bytes.data(), s.count(), validBytes);
+}
+
+// How many starting positions of the sectors the filter lets through.
+int Candidates(const search::MatchFilter& f, Sectors& s) {
+  int n = 0;
+  const int last = Sector - static_cast<int>(f.pattern.size());
+  for (int sector = 0; sector < s.count(); ++sector)
+    for (int i = 0; i <= last; ++i) {
+      const uint8_t x = *s.at(sector, i + f.first), y = *s.at(sector, i + f.second);
+      n += (x == f.firstByte || x == f.firstOther) && (y == f.secondByte || y == f.secondOther);
+    }
+  return n;
+}
+
 TEST(FastMatch, PlacesInASector) {
   struct Case {
     const char* what;
@@ -156,9 +176,12 @@ TEST(FastMatch, AgreesWithTheDefinitionOnRandomSectors) {
     const bool ignoreCase = round % 2 == 1;
     const int validBytes = round % 5 == 0 ? static_cast<int>(random() % 513) : Sector;
     const int expected = Reference(pattern, ignoreCase, s, validBytes);
-    for (MatchEngine e : Engines)
+    for (MatchEngine e : Engines) {
       EXPECT_EQ(Fast(e, pattern, ignoreCase, s, validBytes), expected)
           << Name(e) << " round " << round << " length " << length << " valid " << validBytes;
+      EXPECT_EQ(FastFromData(e, pattern, ignoreCase, s, validBytes), expected)
+          << Name(e) << " round " << round << " from the data";
+    }
   }
 }
 
@@ -177,6 +200,36 @@ TEST(FastMatch, FiltersOnTheRarestBytes) {
   f = PrepareFilter("zzzz", false);
   EXPECT_EQ(f.first, 0);
   EXPECT_EQ(f.second, 3);
+}
+
+// The filter's bytes chosen from the data: on ABAB... a pair of two fixed
+// rare bytes lets half of all positions through, while the pattern holds a
+// pair that never agrees there; and where the data cannot tell pairs apart
+// (zeros), the general table still keeps the filter off the zeros.
+TEST(FastMatch, TheFilterBytesComeFromTheData) {
+  Sectors abab(64);
+  for (size_t i = 0; i < abab.bytes.size(); ++i) abab.bytes[i] = i % 2 ? 'B' : 'A';
+  const size_t sample = 64 * Sector;
+  for (const std::string& pattern : std::vector<std::string>{
+           "ABABABBA", "AABB", "BAAB", std::string(62, 'A') + "BA", "abababba"}) {
+    SCOPED_TRACE(pattern);
+    const bool ignoreCase = pattern[0] == 'a';
+    const search::MatchFilter fromData =
+        PrepareFilter(pattern, ignoreCase, abab.bytes.data(), sample);
+    EXPECT_EQ(Candidates(fromData, abab), 0);
+    EXPECT_EQ(fromData.pattern, PrepareFilter(pattern, ignoreCase).pattern);
+    for (MatchEngine e : Engines) EXPECT_EQ(FastFromData(e, pattern, ignoreCase, abab), 64);
+  }
+  EXPECT_GT(Candidates(PrepareFilter("ABABABBA", false), abab), 64 * 200) << "the collapse";
+
+  Sectors zeros(8);
+  const std::string pattern("\0\0\0\0\0\0\0\x01", 8);
+  const auto f = PrepareFilter(pattern, false, zeros.bytes.data(), 8 * Sector);
+  EXPECT_EQ(f.firstByte, 0x01);
+  EXPECT_EQ(f.first, 7);
+  // A sample shorter than the pattern says nothing: the table decides.
+  const auto none = PrepareFilter("ex", true, zeros.bytes.data(), 1);
+  EXPECT_EQ(none.firstByte, 'X');
 }
 
 TEST(FastMatch, NothingToMatch) {

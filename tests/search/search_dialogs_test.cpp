@@ -262,7 +262,7 @@ TEST_F(SearchDialogs, SectorFieldsHoldEveryDigitOfTheLastSector) {
       .Type("2147483646")
       .Key("Enter")
       .Pause(5)
-      .Check([] { EXPECT_EQ(Cells(2, 27, 32), "Sector: 2147483646 of 2147483647"); });
+      .Check([] { EXPECT_EQ(Cells(2, 26, 33), "Sector: 2147483646 of 2147483647 "); });
   Run({file});
 }
 

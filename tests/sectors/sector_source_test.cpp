@@ -212,29 +212,36 @@ TEST_F(SectorSource, BootSectorTotals) {
   }
 }
 
+// Past 2^31 and 2^32 sectors every sector is reached; past 2^40 the numbers
+// stop at the highest one. Files of 16 TiB and more go on tmpfs.
 TEST_F(SectorSource, SparseTargetsBeyondThe32BitSectorNumbers) {
   struct Case {
     uint64_t size;
-    int32_t lastSector;
+    int64_t lastSector;
     bool beyondReach;
+    uint16_t validBytesOfLast;
   } cases[] = {
-      {100ull << 30, 209715199, false},
-      {(1ull << 40), 2147483647, false},  // exactly 2^31 sectors: all reachable
-      {(1ull << 40) + 512, 2147483647, true},
-      {(1ull << 40) + 100, 2147483647, true},
+      {100ull << 30, 209715199, false, 512},
+      {(1ull << 40), 2147483647, false, 512},
+      {(1ull << 40) + 512, 2147483648, false, 512},
+      {(1ull << 41) + 100, 4294967296, false, 100},
+      {20ull << 40, 42949672959, false, 512},
+      {(1ull << 49), 1099511627775, false, 512},  // exactly 2^40 sectors: all reachable
+      {(1ull << 49) + 512, 1099511627775, true, 512},
+      {(1ull << 49) + 100, 1099511627775, true, 512},  // more bytes beyond the last reached
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    std::string path = dir / "sparse";
-    ASSERT_EQ(testing_support::Run("truncate -s " + std::to_string(c.size) + " '" + path + "'"), 0);
+    testing_support::HugeSparseFile file = testing_support::MakeHugeSparseFile(c.size);
+    if (!file.whyNot.empty()) GTEST_SKIP() << file.whyNot;
+    const std::string& path = file.path;
     ASSERT_EQ(sectors::OpenTargetByName(path), OpenResult::Opened);
     EXPECT_EQ(sectors::LastSector, c.lastSector);
     EXPECT_EQ(sectors::SectorsBeyondReach, c.beyondReach);
     sectors::CurrentSector = sectors::LastSector;
     sectors::ReadFileSector();
-    EXPECT_EQ(sectors::ValidBytes, 512);
+    EXPECT_EQ(sectors::ValidBytes, c.validBytesOfLast);
     sectors::CloseTarget();
-    std::remove(path.c_str());
   }
 }
 

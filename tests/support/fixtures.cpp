@@ -13,10 +13,29 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "dexlon-test-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& base) {
+  std::string tmpl = base + "/dexlon-test-XXXXXX";
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed in " + base);
   path_ = tmpl;
+}
+
+HugeSparseFile MakeHugeSparseFile(uint64_t bytes) {
+  HugeSparseFile file;
+  const std::string tmpfs = "/dev/shm";
+  if (!std::filesystem::is_directory(tmpfs) || access(tmpfs.c_str(), W_OK) != 0) {
+    file.whyNot = "no writable tmpfs at " + tmpfs + " for a sparse file of " +
+                  std::to_string(bytes) + " bytes";
+    return file;
+  }
+  file.dir = std::make_unique<TempDir>(tmpfs);
+  file.path = *file.dir / "sparse";
+  if (Run("truncate -s " + std::to_string(bytes) + " '" + file.path + "' 2>/dev/null") != 0) {
+    file.whyNot = tmpfs + " refuses a sparse file of " + std::to_string(bytes) + " bytes";
+    file.dir.reset();
+  }
+  return file;
 }
 
 TempDir::~TempDir() {

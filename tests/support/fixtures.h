@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace testing_support {
 class TempDir {
  public:
   TempDir();
+  // The same under `base` (for example tmpfs, for sparse files of more than
+  // the 16 TiB that ext4 takes); throws when it cannot be made there.
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -24,6 +28,16 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A sparse file of `bytes` made by truncate, in a fresh directory on tmpfs
+// (/dev/shm), or the reason it cannot be made on this machine (no tmpfs
+// there, or a file system that refuses the size): the test then skips.
+struct HugeSparseFile {
+  std::unique_ptr<TempDir> dir;
+  std::string path;
+  std::string whyNot;  // empty when the file exists
+};
+HugeSparseFile MakeHugeSparseFile(uint64_t bytes);
 
 // Byte i of a patterned file is (i * 7 + i / 512) mod 256: every sector
 // differs and every offset is recognisable.

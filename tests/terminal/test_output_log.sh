@@ -10,7 +10,13 @@ source "$(dirname "$0")/lib.sh" "$1"
 head -c 2560 /dev/urandom >"$WORK/five.bin" || fail "could not make the file"
 head -c 1024 /dev/zero >"$WORK/locked.bin" && chmod 444 "$WORK/locked.bin" ||
   fail "could not make the read-only file"
-truncate -s 1100G "$WORK/huge.bin" || fail "could not make the sparse file"
+# More sectors than the program reaches (2^40): a sparse file of 600 TiB,
+# which only tmpfs holds (ext4 stops at 16 TiB); without it, that case is left out.
+HUGE=
+if HUGE_DIR=$(mktemp -d /dev/shm/dexlon-output-log-XXXXXX 2>/dev/null); then
+  trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK" "$HUGE_DIR"' EXIT
+  truncate -s 600T "$HUGE_DIR/huge.bin" 2>/dev/null && HUGE=$HUGE_DIR/huge.bin
+fi
 
 LOG=$WORK/output.log
 start_shell tmux-256color
@@ -59,8 +65,12 @@ message_at_start locked.bin "That is a Read-Only file!" 3 "Enter file/disk"
 leave_prompt
 message_at_start 1: "Invalid disk letter:  try again!" 3 "Enter file/disk"
 leave_prompt
-message_at_start huge.bin "Sectors beyond 2147483647 cannot be reached!" 1 "Sector:"
-quit_editor
+if [ -n "$HUGE" ]; then
+  message_at_start "'$HUGE'" "Sectors beyond 1099511627775 cannot be reached!" 1 "Sector:"
+  quit_editor
+else
+  echo "note: no sparse file of 600 TiB on /dev/shm: the message beyond the last sector is not checked"
+fi
 
 # Frames: whatever lies outside the brackets holds no text of the screen.
 : >"$LOG"

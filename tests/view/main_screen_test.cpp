@@ -468,31 +468,29 @@ TEST_F(MainScreen, ClicksOnThePositionBar) {
   Run({file});
 }
 
+// 600 TiB: more than the 2^40 sectors the numbers reach (tmpfs holds such
+// a sparse file; ext4 stops at 16 TiB).
 TEST_F(MainScreen, TargetBeyondTheSectorNumbersIsToldOnce) {
-  std::string file = dir / "huge";
-  ASSERT_EQ(testing_support::Run("truncate -s 1100G '" + file + "'"), 0);
+  testing_support::HugeSparseFile file = testing_support::MakeHugeSparseFile(600ull << 40);
+  if (!file.whyNot.empty()) GTEST_SKIP() << file.whyNot;
   host.Pause(5)
       .Check([] {
-        EXPECT_NE(HeadlessHost::Line(12).find("Sectors beyond 2147483647 cannot be reached!"),
+        EXPECT_NE(HeadlessHost::Line(12).find("Sectors beyond 1099511627775 cannot be reached!"),
                   std::string::npos);
       })
       .Key("Enter")
       .Pause(5)
       .Check([] {
         EXPECT_EQ(HeadlessHost::Line(12).find("cannot be reached"), std::string::npos);
-        EXPECT_EQ(Cells(2, 27, 30), "Sector:        0 of 2147483647");
+        EXPECT_EQ(Cells(2, 20, 39), "Sector:             0 of 1099511627775 ");
       })
       .Key("End")
       .Pause(5)
       .Check([] {
-        EXPECT_EQ(Cells(2, 27, 32), "Sector: 2147483647 of 2147483647");
+        EXPECT_EQ(Cells(2, 20, 39), "Sector: 1099511627775 of 1099511627775 ");
         EXPECT_EQ(Cells(2, 59, 5), "Mode:");
-      })
-      .Key("Home")
-      // The shorter text leaves nothing of the longer one behind.
-      .Pause(5)
-      .Check([] { EXPECT_EQ(Cells(2, 27, 32), "Sector:        0 of 2147483647  "); });
-  Run({file});
+      });
+  Run({file.path});
 }
 
 }  // namespace

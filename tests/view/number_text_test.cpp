@@ -70,6 +70,7 @@ TEST(NumberText, SixtyFourBitOffsetsInBothRadixes) {
       {4294967295LL, "4294967295", "FFFFFFFF"},
       {4294967296LL, "4294967296", "100000000"},
       {1099511627775LL, "1099511627775", "FFFFFFFFFF"},
+      {-1, "      -1", "FFFFFFFF"},  // an empty target's last sector, as 32 bits show it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Real terminal emulators under a virtual X server, keys and clicks sent as
+# X events by xdotool, the way a user's keyboard and mouse send them:
+# xterm, rxvt-unicode, st, and GNU screen inside xterm, each with its own
+# TERM. In each, every command key of the key bars reaches the program as
+# its PC key (read from the log --show-keys writes), clicks arrive with
+# their buttons, and in the editor Esc reaches the quit question and y
+# ends it. Skipped where the X server or an emulator is missing.
+set -u
+DEXLON=$(realpath "$1")
+for tool in Xvfb xterm urxvt st screen xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+WORK=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# One X server for the whole test, on a display number of its own; it must
+# not reset when the last window closes (a client connecting then fails).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
+XVFB=$!
+for ((i = 0; i < 100; i++)); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || { echo "SKIP: Xvfb did not start"; exit 77; }
+export DISPLAY=:$(cat "$WORK/display")
+export SCREENDIR=$WORK/screens
+mkdir -m 700 "$SCREENDIR"
+mkfs.fat -C "$WORK/disk.img" 1440 >/dev/null 2>&1 || head -c 1474560 /dev/zero >"$WORK/disk.img"
+
+# launch NAME EMULATOR COMMAND: COMMAND (a shell line) in a new 80 x 25
+# window of the class NAME; sets WID to the window and points the mouse into it
+# (no window manager: the keyboard follows the pointer).
+launch() {
+  local name=$1 emulator=$2 command=$3
+  case $emulator in
+    xterm) xterm -geometry 80x25 -name "$name" -e sh -c "$command" & ;;
+    urxvt) urxvt +sb -geometry 80x25 -name "$name" -e sh -c "$command" & ;;
+    st) st -g 80x25 -n "$name" -e sh -c "$command" & ;;
+  esac
+  pids+=($!)
+  # By its class (the program and screen may change the title).
+  WID=$(timeout 10 xdotool search --sync --classname "^$name\$" | head -1)
+  [ -n "$WID" ] || { ls -la "$SCREENDIR"; fail "$name: no window"; }
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  xdotool mousemove --window "$WID" 4 4
+}
+
+# Until the program, started with ARGUMENTS, has put its terminal in raw
+# mode, ready for keys (10 s at most). The shells and screen around it are
+# not it: its command line starts with its path.
+wait_ready() {
+  local pid tty
+  for ((i = 0; i < 200; i++)); do
+    pid=$(pgrep -n -f -x -- "$DEXLON $1")
+    if [ -n "$pid" ]; then
+      tty=$(readlink "/proc/$pid/fd/0")
+      stty -F "$tty" -a 2>/dev/null | grep -q -- "-icanon" && return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Until FILE has at least N lines (10 s at most).
+wait_lines() {
+  for ((i = 0; i < 200; i++)); do
+    [ -f "$1" ] && (($(wc -l <"$1") >= $2)) && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# click ROW COL BUTTONS...: presses the buttons over the cell (1-based),
+# then lets them go.
+click() {
+  local row=$1 col=$2
+  shift 2
+  # Each emulator keeps a border of about 2 pixels round its cells.
+  local cw=$(((WIDTH - 4) / 80)) ch=$(((HEIGHT - 4) / 25))
+  xdotool mousemove --window "$WID" $((2 + (col - 1) * cw + cw / 2)) $((2 + (row - 1) * ch + ch / 2))
+  local b
+  for b in "$@"; do xdotool mousedown "$b"; done
+  # Held a moment, as a hand holds them: both buttons are down together.
+  sleep 0.1
+  for b in "$@"; do xdotool mouseup "$b"; done
+}
+
+keys=(F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 shift+F2 shift+F4 shift+F7 shift+F8 alt+F7 ctrl+p ctrl+r
+  ctrl+z Home End Prior Next Up Down Left Right ctrl+Prior ctrl+Next)
+expected=("KeyCode 315  F1" "KeyCode 316  F2" "KeyCode 317  F3" "KeyCode 318  F4"
+  "KeyCode 319  F5" "KeyCode 320  F6" "KeyCode 321  F7" "KeyCode 322  F8" "KeyCode 323  F9"
+  "KeyCode 324  F10" "KeyCode 341  S-F2" "KeyCode 343  S-F4" "KeyCode 346  S-F7"
+  "KeyCode 347  S-F8" "KeyCode 366  A-F7" "KeyCode 16  C-P" "KeyCode 18  C-R" "KeyCode 26  C-Z"
+  "KeyCode 327  Home" "KeyCode 335  End" "KeyCode 329  PgUp" "KeyCode 337  PgDn"
+  "KeyCode 328  Up" "KeyCode 336  Down" "KeyCode 331  Left" "KeyCode 333  Right"
+  "KeyCode 388  C-PgUp" "KeyCode 374  C-PgDn")
+
+# expect_line N TEXT WHAT: line N of the log ends in TEXT.
+expect_line() {
+  local line
+  line=$(sed -n "$1p" "$log")
+  [[ "$line" == *"$2" ]] || fail "$name: $3 gave '$line', not '$2'"
+}
+
+# check_keys NAME EMULATOR TERM MOUSE [WRAPPER]: the program (inside
+# WRAPPER, a command, if given) logs the keys, then (MOUSE "mouse") left,
+# right and both buttons on the key bar's row and a left click on the
+# zone, then Esc, each as one line after the log's first two (the mouse
+# and the glyphs as --show-keys shows them).
+check_keys() {
+  local name=$1 emulator=$2 term=$3 mouse=$4 wrapper=${5:-} log=$WORK/$1.log
+  launch "$name" "$emulator" "TERM=$term exec $wrapper '$DEXLON' --show-keys '$log'"
+  wait_ready "--show-keys $log" || fail "$name: --show-keys did not start"
+  xdotool key --delay 20 "${keys[@]}"
+  local n=$((2 + ${#keys[@]}))
+  wait_lines "$log" $n || fail "$name: not all ${#keys[@]} keys came: $(cat "$log")"
+  if [ "$mouse" = mouse ]; then
+    click 25 10 1
+    click 25 20 3
+    click 25 30 1 3
+    click 16 45 1
+    n=$((n + 4))
+    # A key pressed before a click is read would take the click's place.
+    wait_lines "$log" $n || fail "$name: not all clicks came: $(cat "$log")"
+  fi
+  xdotool key Escape
+  n=$((n + 1))
+  wait_lines "$log" $n || fail "$name: the clicks and Esc did not all come: $(cat "$log")"
+  local i line
+  for ((i = 0; i < ${#keys[@]}; i++)); do
+    line=$(sed -n "$((i + 3))p" "$log")
+    [[ "$line" == *"${expected[$i]}" ]] || fail "$name: ${keys[$i]} gave '$line', not '${expected[$i]}'"
+  done
+  if [ "$mouse" = mouse ]; then
+    expect_line 1 "Mouse: reported by the terminal" "the mouse"
+    i=$((2 + ${#keys[@]}))
+    # A click's KeyCode outside the hot zones is minus its buttons, those
+    # pressed while the first was down included.
+    expect_line $((i + 1)) "row 25  col 10  buttons 1  offset 3858  KeyCode -1" "left click"
+    expect_line $((i + 2)) "row 25  col 20  buttons 2  offset 3878  KeyCode -2" "right click"
+    expect_line $((i + 3)) "row 25  col 30  buttons 1  offset 3898  KeyCode -3" "both buttons"
+    expect_line $((i + 4)) "row 16  col 45  buttons 1  offset 2488  KeyCode 315" "the zone"
+  fi
+  [[ "$(sed -n "${n}p" "$log")" == *"KeyCode 27  Esc" ]] || fail "$name: Esc gave '$(sed -n "${n}p" "$log")'"
+  xdotool key Escape
+}
+
+# screen_text SESSION: what screen's window shows (its hardcopy, which
+# screen writes after the command returns: read once all 25 rows are in).
+screen_text() {
+  local copy=$WORK/hardcopy.$((++copies))
+  screen -S "$1" -X hardcopy "$copy" || return 1
+  for ((k = 0; k < 40; k++)); do
+    [ -f "$copy" ] && (($(wc -l <"$copy") >= 25)) && break
+    sleep 0.025
+  done
+  cat "$copy"
+}
+copies=0
+
+# check_quit NAME EMULATOR COMMAND [SHOWN]: the editor on the image; Esc
+# brings the quit question and y ends the program with 0. SHOWN, a command
+# that prints the screen, lets the test wait for the question itself
+# (without, the escape delay is waited out); Esc alone must bring it, with
+# no key after it.
+check_quit() {
+  local name=$1 emulator=$2 command=$3 shown=${4:-}
+  launch "$name" "$emulator" "$command"
+  wait_ready "$WORK/$name.img" || fail "$name: the editor did not start"
+  if [ -n "$shown" ]; then
+    for ((i = 0; i < 200; i++)); do
+      eval "$shown" 2>/dev/null | grep -qF "Sector:" && break
+      sleep 0.05
+    done
+  fi
+  xdotool key Escape
+  if [ -n "$shown" ]; then
+    for ((i = 0; i < 100; i++)); do
+      eval "$shown" 2>/dev/null | grep -qF "Quit Dexlon?" && break
+      sleep 0.05
+    done
+    eval "$shown" | grep -qF "Quit Dexlon?" || { eval "$shown"; fail "$name: Esc alone did not bring the quit question"; }
+  else
+    sleep 0.3
+  fi
+  xdotool key y
+  for ((i = 0; i < 100; i++)); do [ -s "$WORK/$name.exit" ] && break; sleep 0.05; done
+  [ "$(cat "$WORK/$name.exit" 2>/dev/null)" = 0 ] || fail "$name: Esc then y did not end the editor"
+}
+
+check_keys xterm xterm xterm-256color mouse
+check_keys urxvt urxvt rxvt-unicode-256color mouse
+check_keys st st st-256color mouse
+# GNU screen holds a lone Esc while an application has mouse reports on:
+# the mouse is off there, and Esc comes at once.
+check_keys screen-in-xterm xterm xterm-256color no-mouse "screen -c /dev/null"
+name=screen-in-xterm log=$WORK/screen-in-xterm.log \
+  expect_line 1 "Mouse: off in screen; DEXLON_MOUSE=1" "the mouse under screen"
+cp "$WORK/disk.img" "$WORK/xterm-quit.img"
+cp "$WORK/disk.img" "$WORK/screen-quit.img"
+check_quit xterm-quit xterm \
+  "TERM=xterm-256color '$DEXLON' '$WORK/xterm-quit.img'; echo \$? >'$WORK/xterm-quit.exit'"
+check_quit screen-quit xterm \
+  "screen -S dexlon-quit -c /dev/null sh -c \"'$DEXLON' '$WORK/screen-quit.img'; echo \\\$? >'$WORK/screen-quit.exit'\"" \
+  "screen_text dexlon-quit"
+echo "emulators: ok"
