@@ -21,8 +21,8 @@
 #include "view/main_frame.h"
 #include "view/number_text.h"
 #include "view/sector_view.h"
-#include "view/value_panel.h"
 #include "view/status_line.h"
+#include "view/value_panel.h"
 
 namespace app {
 namespace {
@@ -94,7 +94,9 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
   CommandArg2 = args.size() > 1 ? platform::UpperCased(args[1].substr(0, 255)) : "";
 
   platform::DosGetCurrentDirectory(StartDirectory);
-  config::ApplyColourScheme(!(CommandArg1 == "/B" || CommandArg2 == "/B"));
+  // A monochrome display starts as /B does: the colour table's attributes
+  // would read there as one bright look for every byte.
+  config::ApplyColourScheme(!(CommandArg1 == "/B" || CommandArg2 == "/B") && !ui::MonoDisplay);
 }
 
 void OpenTarget() {

@@ -3,6 +3,7 @@
 #include "config/colour_scheme.h"
 #include "ui/line_editor.h"
 #include "ui/windows.h"
+#include "view/number_field.h"
 
 namespace dialogs {
 
@@ -13,7 +14,7 @@ ui::KeyCode AskInSeekDialog(const std::string& title, const std::string& prompt,
                  true);
   ui::WriteAt(12, 22, RoleAttr(RoleSectorDialog), prompt);
   ui::KeyCode key = 0;
-  ui::InputField(12, fieldColumn, fieldLength, RoleAttr(RoleFilename), text, key);
+  view::InputNumberField(12, fieldColumn, fieldLength, RoleAttr(RoleFilename), text, key);
   ui::CloseWindow();
   return key;
 }

@@ -23,26 +23,40 @@ constexpr int LastStatusColumn = 54;
 // characters: " Abs.:" at 25, its value at 32, "Sector:" at 42, as always.
 // A wider value (a target past 95 MiB in decimal, past 4 GiB in hex) moves
 // the label left into the free cells, one blank still before "Sector:";
-// the widest, 13 decimal digits, moves "Sector:" one column right as well.
+// 13 decimal digits move "Sector:" one column right as well. The 14 and 15
+// digits of a target past 9 TiB leave no room for the long label: "Sec.:"
+// stands in for it, and every blank between the pieces stays.
 struct StatusLayout {
   int start;  // the first cell the status covers
   int label;  // "Abs.:"
   int value;  // the absolute offset, right-aligned in `width`
   int width;
-  int sectorLabel;  // "Sector:", its value 7 columns on
+  int sectorLabel;  // "Sector:" (or "Sec.:"), its value right after it
+  const char* sectorText = "Sector:";
 };
+
+constexpr int ShortLabelWidth = 14;  // from here on "Sec.:"
 
 StatusLayout Layout() {
   const int64_t last = SectorBase + std::max<int>(sectors::ValidBytes, 1) - 1;
   const int width = std::max<int>(8, static_cast<int>(view::NumberText64(last).size()));
   StatusLayout layout{25, 26, 32, width, 42};
-  if (width > 8) {
+  if (width >= ShortLabelWidth) {
+    layout.sectorText = "Sec.:";
+    layout.sectorLabel = LastStatusColumn - 9;
+  } else if (width > 8) {
     layout.sectorLabel = 42 + std::max(0, width - 12);
+  }
+  if (width > 8) {
     layout.value = layout.sectorLabel - 1 - width;
     layout.label = layout.value - 6;
     layout.start = std::max(FirstFreeColumn, std::min(25, layout.label - 1));
   }
   return layout;
+}
+
+int SectorValueColumn(const StatusLayout& layout) {
+  return layout.sectorLabel + static_cast<int>(std::char_traits<char>::length(layout.sectorText));
 }
 
 std::string RightAligned(std::string text, int width) {
@@ -76,13 +90,13 @@ void DrawEditStatus() {
   ui::FillArea(StatusRow, layout.start, 1, LastStatusColumn - layout.start + 1,
                RoleAttr(RoleSectorDialog), ' ');
   ui::WriteAt(StatusRow, layout.label, RoleAttr(RoleSectorDialog), "Abs.:");
-  ui::WriteAt(StatusRow, layout.sectorLabel, RoleAttr(RoleSectorDialog), "Sector:");
+  ui::WriteAt(StatusRow, layout.sectorLabel, RoleAttr(RoleSectorDialog), layout.sectorText);
 }
 
 void ShowEditStatusValues() {
   using namespace config;
   const StatusLayout layout = Layout();
-  ui::WriteAt(StatusRow, layout.sectorLabel + 7, RoleAttr(RoleFilename),
+  ui::WriteAt(StatusRow, SectorValueColumn(layout), RoleAttr(RoleFilename),
               view::NumberText16(static_cast<uint16_t>(EditCursor - 1)));
   ui::WriteAt(StatusRow, layout.value, RoleAttr(RoleFilename),
               RightAligned(view::NumberText64(SectorBase + EditCursor - 1), layout.width));

@@ -42,7 +42,8 @@ HeadlessHost& HeadlessHost::Type(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     std::optional<char32_t> cp = DecodeUtf8(utf8, i);
     if (!cp) continue;
-    if (auto byte = UnicodeToCp437(*cp)) Raw(KeyPressForChar(*byte));
+    auto byte = UnicodeToCp437(*cp);
+    Raw(byte ? KeyPressForChar(*byte) : NoGlyphKey);
   }
   return *this;
 }

@@ -120,7 +120,7 @@ std::optional<KeyPress> CharacterKey(char32_t c) {
   }
   if (c < 0x7F) return KeyPressForChar(static_cast<uint8_t>(c));
   if (auto byte = UnicodeToCp437(c)) return KeyPressForChar(*byte);
-  return std::nullopt;
+  return NoGlyphKey;
 }
 
 // Alt with a key, as the BIOS gives it; nullopt when the PC has no such

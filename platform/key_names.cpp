@@ -50,7 +50,7 @@ constexpr uint8_t FnScan(int n, int modifier) {
   return static_cast<uint8_t>(f11[modifier] + (n - 11));
 }
 
-constexpr std::array<Named, 40> Specials = {{
+constexpr std::array<Named, 41> Specials = {{
     {"Esc", {0x01, 0x1B}},   {"Enter", {0x1C, 0x0D}}, {"Tab", {0x0F, 0x09}},
     {"S-Tab", {0x0F, 0x00}}, {"BS", {0x0E, 0x08}},    {"Space", {0x39, 0x20}},
     {"Home", {0x47, 0}},     {"Up", {0x48, 0}},       {"PgUp", {0x49, 0}},
@@ -64,7 +64,7 @@ constexpr std::array<Named, 40> Specials = {{
     {"A-Left", {0x9B, 0}},   {"A-Right", {0x9D, 0}},  {"A-End", {0x9F, 0}},
     {"A-Down", {0xA0, 0}},   {"A-PgDn", {0xA1, 0}},   {"A-Ins", {0xA2, 0}},
     {"A-Del", {0xA3, 0}},    {"A-BS", {0x0E, 0}},     {"A-Tab", {0xA5, 0}},
-    {"A-Enter", {0x1C, 0}},
+    {"A-Enter", {0x1C, 0}},  {"NoGlyph", {0xFF, 0}},
 }};
 
 }  // namespace

@@ -16,6 +16,11 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
+// A typed character that code page 437 has no glyph for: no byte stands for
+// it, but it is not lost without a word either (a field refuses it with a
+// click). Scan code FFh, which no PC key has.
+constexpr KeyPress NoGlyphKey{0xFF, 0x00};
+
 // The BIOS queue holds 15 keys.
 constexpr int KeyQueueCapacity = 15;
 

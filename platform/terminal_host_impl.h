@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,9 @@ struct TerminalHost::Impl {
   // Input.
   KeyDecoder decoder;
   SteadyClock::time_point characterStarted{};  // when the decoder began a partial character
-  MouseUpdate pendingRelease;                  // the second half of a click, for the next call
+  // Reports read but not yet given to the driver, oldest first: the second
+  // half of a click, or the rest of several reports that came in one read.
+  std::deque<MouseUpdate> pendingMouse;
   // Keys read while the BIOS queue was full (a paste), in order.
   HeldKeys heldKeys;
 
@@ -123,6 +126,7 @@ struct TerminalHost::Impl {
   Read TakeItem(TerminalInput& item);
   void Decode(TerminalInput item, std::vector<KeyPress>& keys);
   bool HandleMouse();
+  bool TakePendingMouse();  // gives the driver the oldest report not yet given
   void HandleWhileTooSmall(TerminalInput item);
   [[noreturn]] void TerminalGone();
   std::string RestoreBytes() const;

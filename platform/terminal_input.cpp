@@ -85,16 +85,37 @@ bool TerminalHost::Impl::HandleMouse() {
     ReportMouse(0, MouseDriver.y / 8, MouseDriver.x / 8);
     return true;
   }
-  // The wheel is no button of the PC mouse: a notch up or down is the Up or
-  // Down key, which moves a sector in read mode and scrolls lists and help.
-  if (const std::optional<KeyPress> notch = WheelKey(event.bstate)) {
-    DeliverOrHoldKey(heldKeys, *notch);
-    return true;
+  // Several reports that came in one read (both buttons pressed together)
+  // are one KEY_MOUSE, with the events queued behind it, the newest handed
+  // out first: all of them are taken, and given to the driver oldest first,
+  // one a call, each from the buttons the one before left.
+  std::vector<MEVENT> events{event};
+  while (getmouse(&event) == OK) events.push_back(event);
+  bool keyed = false;
+  for (auto e = events.rbegin(); e != events.rend(); ++e) {
+    // The wheel is no button of the PC mouse: a notch up or down is the Up
+    // or Down key, which moves a sector in read mode and scrolls lists and
+    // help.
+    if (const std::optional<KeyPress> notch = WheelKey(e->bstate)) {
+      DeliverOrHoldKey(heldKeys, *notch);
+      keyed = true;
+      continue;
+    }
+    MouseUpdates u = TranslateMouseEvent(before, e->bstate, e->y, e->x, top, left);
+    for (const MouseUpdate& update : {u.first, u.second}) {
+      if (!update.report) continue;
+      pendingMouse.push_back(update);
+      before = update.buttons;
+    }
   }
-  MouseUpdates u = TranslateMouseEvent(before, event.bstate, event.y, event.x, top, left);
-  if (!u.first.report) return false;
-  ReportMouse(u.first.buttons, u.first.row0, u.first.col0);
-  pendingRelease = u.second;
+  return TakePendingMouse() || keyed;
+}
+
+bool TerminalHost::Impl::TakePendingMouse() {
+  if (pendingMouse.empty()) return false;
+  const MouseUpdate u = pendingMouse.front();
+  pendingMouse.pop_front();
+  ReportMouse(u.buttons, u.row0, u.col0);
   return true;
 }
 
@@ -134,11 +155,7 @@ bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
   // The release of a click read in one piece waits for a call that waits:
   // a program that polls for keys between looks at the buttons would
   // otherwise never see them down.
-  if (pendingRelease.report && !justLooking) {
-    pendingRelease.report = false;
-    ReportMouse(pendingRelease.buttons, pendingRelease.row0, pendingRelease.col0);
-    return true;
-  }
+  if (!justLooking && TakePendingMouse()) return true;
   for (;;) {
     ResumeIfContinued();
     int wait = 0;

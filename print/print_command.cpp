@@ -1,5 +1,6 @@
 #include "print/print_command.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/colour_scheme.h"
@@ -41,7 +42,10 @@ bool IsAnswer(ui::KeyCode key) {
 // Returns the summary to show once the question is gone: how many sectors
 // were printed; empty after a printer failure (already reported).
 std::string PrintWholeTarget() {
-  ui::OpenWindow(12, 30, 2, 30, RoleAttr(config::RoleEvenMain), 1, "", 0, true, true);
+  // Wide enough for "Printing sector " and every digit of the last sector.
+  const int digits = static_cast<int>(std::to_string(sectors::LastSector).size());
+  ui::OpenWindow(12, 30, 2, std::max(30, 19 + digits), RoleAttr(config::RoleEvenMain), 1, "", 0,
+                 true, true);
   const int64_t shown = view::ShownSector;
   bool ok = true;
   int64_t s = 0;

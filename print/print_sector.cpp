@@ -1,5 +1,7 @@
 #include "print/print_sector.h"
 
+#include <utility>
+
 #include "platform/dos_errors.h"
 #include "platform/printer.h"
 #include "sectors/sector_source.h"
@@ -9,7 +11,7 @@ namespace print {
 namespace {
 
 constexpr int BytesPerLine = 24;
-constexpr int LabelDigits = 5;
+constexpr size_t LabelDigits = 5;
 constexpr char LineEnd[] = "\r\n";
 
 // Letters and the printable characters that every printer prints the same;
@@ -20,8 +22,37 @@ char PrintedChar(uint8_t byte) {
   return '.';
 }
 
+constexpr size_t LabelCells = 3;
+constexpr size_t NumberLines = 5;  // lines 13 to 17
+
+// The number's label cells on lines 13 to 17, top to bottom: up to five
+// digits one a line, as they always were; a longer number in thousands
+// groups, three digits a line and the first group right-aligned, so the
+// lines read downwards still give the whole number (the 13 digits of the
+// highest sector take all five lines).
+struct NumberLabel {
+  std::array<std::string, NumberLines> lines;
+  size_t count = 0;
+};
+
+NumberLabel LabelOf(int64_t number) {
+  const std::string digits = std::to_string(number);
+  NumberLabel label;
+  auto add = [&](std::string cells) {
+    if (label.count < NumberLines) label.lines[label.count++] = std::move(cells);
+  };
+  if (digits.size() <= LabelDigits) {
+    for (char d : digits) add(std::string("  ") + d);
+    return label;
+  }
+  const size_t lead = digits.size() % LabelCells == 0 ? LabelCells : digits.size() % LabelCells;
+  add(std::string(LabelCells - lead, ' ') + digits.substr(0, lead));
+  for (size_t i = lead; i < digits.size(); i += LabelCells) add(digits.substr(i, LabelCells));
+  return label;
+}
+
 // The label at the right of line k (1-22).
-const char* Label(int k, const std::string& digits, char (&digit)[4]) {
+const char* Label(int k, const NumberLabel& number, char (&digit)[4]) {
   static const char* const word = "Sector";
   if (k == 1 || k == PrintedLinesPerSector) return " -";
   if (k == 12) return "";
@@ -33,17 +64,14 @@ const char* Label(int k, const std::string& digits, char (&digit)[4]) {
   }
   if (k >= 13 && k <= 17) {
     const size_t at = static_cast<size_t>(k - 13);
-    if (at < digits.size() && at < LabelDigits) {
-      digit[2] = digits[at];
-      return digit;
-    }
+    if (at < number.count) return number.lines[at].c_str();
   }
   return "  |";
 }
 
 // Line k (1-22) without its line end.
 void AppendLine(std::string& out, const uint8_t* bytes, uint16_t validBytes, int k,
-                const std::string& digits) {
+                const NumberLabel& number) {
   static constexpr char Digits[] = "0123456789ABCDEF";
   char hex[2 * BytesPerLine], chars[BytesPerLine];
   for (int i = 0; i < BytesPerLine; ++i) {
@@ -60,16 +88,16 @@ void AppendLine(std::string& out, const uint8_t* bytes, uint16_t validBytes, int
   }
   char digit[4];
   out.append(hex, sizeof hex).append(1, ' ').append(chars, sizeof chars);
-  out.append(Label(k, digits, digit));
+  out.append(Label(k, number, digit));
 }
 
 }  // namespace
 
 void AppendPrintedSector(std::string& out, const uint8_t* bytes, uint16_t validBytes,
                          int64_t number) {
-  const std::string digits = std::to_string(number);
+  const NumberLabel label = LabelOf(number);
   for (int k = 1; k <= PrintedLinesPerSector; ++k) {
-    AppendLine(out, bytes, validBytes, k, digits);
+    AppendLine(out, bytes, validBytes, k, label);
     out.append(LineEnd);
   }
 }
@@ -77,10 +105,10 @@ void AppendPrintedSector(std::string& out, const uint8_t* bytes, uint16_t validB
 std::array<std::string, PrintedLinesPerSector> PrintedSectorLines(const uint8_t* bytes,
                                                                   uint16_t validBytes,
                                                                   int64_t number) {
-  const std::string digits = std::to_string(number);
+  const NumberLabel label = LabelOf(number);
   std::array<std::string, PrintedLinesPerSector> lines;
   for (int k = 1; k <= PrintedLinesPerSector; ++k)
-    AppendLine(lines[static_cast<size_t>(k - 1)], bytes, validBytes, k, digits);
+    AppendLine(lines[static_cast<size_t>(k - 1)], bytes, validBytes, k, label);
   return lines;
 }
 

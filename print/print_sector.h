@@ -13,8 +13,8 @@ constexpr int PrintedLinesPerSector = 22;
 
 // The 22 lines, each closed by CR LF, appended to `out`: what one sector
 // sends to the printer, built in memory so that it goes out in one write.
-// Bytes at or past validBytes are blanks; of the number only the first
-// five digits fit.
+// Bytes at or past validBytes are blanks; a number of up to five digits
+// takes a line a digit, a longer one a line a thousands group.
 void AppendPrintedSector(std::string& out, const uint8_t* bytes, uint16_t validBytes,
                          int64_t number);
 

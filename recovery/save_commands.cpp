@@ -20,6 +20,7 @@
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/main_frame.h"
+#include "view/number_field.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
 
@@ -67,8 +68,8 @@ bool AskRange(std::string& firstText, std::string& lastText) {
   bool onFirst = true;
   for (;;) {
     ui::KeyCode key = 0;
-    ui::InputField(onFirst ? 12 : 13, 39, width, RoleAttr(RoleFilename),
-                   onFirst ? firstText : lastText, key);
+    view::InputNumberField(onFirst ? 12 : 13, 39, width, RoleAttr(RoleFilename),
+                           onFirst ? firstText : lastText, key);
     if (key == ui::KeyEsc) return false;
     if (key != ui::KeyEnter) continue;
     if (!onFirst) return true;

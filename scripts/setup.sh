@@ -20,9 +20,10 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # the second compiler's tests and the fuzz targets; uuid-runtime's uuidgen
 # is the oracle of the GUID form; screen, and the X server, emulators and
 # xdotool of tests/terminal/system_emulators.sh, run the program in real
-# terminals.
+# terminals; dpkg-dev's dpkg-shlibdeps gives the Debian package (cpack -G
+# DEB) its dependencies.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool)
+  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool dpkg-dev)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
 # perl and dd (coreutils) are the tools a user would pick instead, and
 # hexedit and vbindiff the viewers whose screens are weighed against its.

@@ -26,6 +26,7 @@
 #include "ui/windows.h"
 #include "view/current_sector.h"
 #include "view/feedback.h"
+#include "view/number_field.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 
@@ -221,7 +222,8 @@ uint8_t Attr(int role) {
 bool AskText() {
   for (;;) {
     ui::KeyCode key = 0;
-    ui::InputField(12, 32, 30, Attr(config::RoleFilename), EncodedSearch.Typed, key);
+    // A typed é arrives as its code page 437 byte, which the text reads so.
+    ui::InputFieldOfBytes(12, 32, 30, Attr(config::RoleFilename), EncodedSearch.Typed, key);
     if (key == ui::KeyEsc || EncodedSearch.Typed.empty()) return false;
     if (!TypedTextToUnicode(EncodedSearch.Typed).empty()) return true;
     view::Click();
@@ -245,8 +247,8 @@ void FindEncodedText() {
   };
   if (!AskText()) return leave();
   ui::KeyCode key = 0;
-  ui::InputField(13, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
-                 dialogs::StartSectorText, key);
+  view::InputNumberField(13, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
+                         dialogs::StartSectorText, key);
   if (key == ui::KeyEsc) return leave();
   const int64_t start = StartSector();
   AskIgnoreCase();

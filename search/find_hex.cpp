@@ -10,6 +10,7 @@
 #include "ui/line_editor.h"
 #include "ui/windows.h"
 #include "view/feedback.h"
+#include "view/number_field.h"
 #include "view/number_text.h"
 
 namespace search {
@@ -74,8 +75,8 @@ void FindHex() {
   ReplaceWanted = false;
   ui::WriteAt(16, 12, RoleAttr(RoleSectorDialog), "Start at sector:");
   ui::KeyCode key = 0;
-  ui::InputField(16, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
-                 dialogs::StartSectorText, key);
+  view::InputNumberField(16, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
+                         dialogs::StartSectorText, key);
   ui::SetCursorShape(0);
   if (key == ui::KeyEsc) {
     ui::CloseWindow();  // the new pattern stays for Shift-F8

@@ -10,6 +10,7 @@
 #include "ui/key_codes.h"
 #include "ui/line_editor.h"
 #include "ui/windows.h"
+#include "view/number_field.h"
 
 namespace search {
 namespace {
@@ -25,7 +26,7 @@ void ShowField(int row, const char* label, const std::string& value) {
 
 ui::KeyCode EditField(int row, int length, std::string& text) {
   ui::KeyCode key = 0;
-  ui::InputField(row, 32, length, Attr(config::RoleFilename), text, key);
+  ui::InputFieldOfBytes(row, 32, length, Attr(config::RoleFilename), text, key);
   return key;
 }
 
@@ -71,8 +72,10 @@ void FindText() {
     ReplaceWanted = false;
     return leave();
   }
-  if (EditField(14, dialogs::SectorFieldLength(5), dialogs::StartSectorText) == ui::KeyEsc)
-    return leave();
+  ui::KeyCode startKey = 0;
+  view::InputNumberField(14, 32, dialogs::SectorFieldLength(5), Attr(config::RoleFilename),
+                         dialogs::StartSectorText, startKey);
+  if (startKey == ui::KeyEsc) return leave();
   sectors::CurrentSector = StartSector();
   LastSearchKind = SearchKind::Text;
 

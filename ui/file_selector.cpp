@@ -1,6 +1,7 @@
 #include "ui/file_selector.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -138,6 +139,15 @@ void AppendFound(Selector& s, const std::string& pattern, uint8_t searchAttr, bo
   }
 }
 
+// Names that differ only in case would look alike upper-cased, though they
+// open different files: such lines show their names as they are.
+void ShowCaseTwinsAsTheyAre(Selector& s) {
+  std::map<std::string, int> lines;
+  for (const DirEntry& e : s.entries) ++lines[e.Name];
+  for (DirEntry& e : s.entries)
+    if (lines[e.Name] > 1) e.Name = ListName(e.FullName, e.IsDir, true);
+}
+
 void ReadDirectory(Selector& s) {
   OpenWindow(s.row + 1, s.col, 2, 20, s.attr, 3, "", s.attr, true, true);
   WriteAt(s.row + 2, s.col + 6, static_cast<uint8_t>(s.attr + 128), "Reading...");
@@ -150,6 +160,7 @@ void ReadDirectory(Selector& s) {
   } catch (const std::bad_alloc&) {
     // No memory for more entries: the list shows those that fitted.
   }
+  ShowCaseTwinsAsTheyAre(s);
   CloseWindow();
 }
 
@@ -307,8 +318,9 @@ bool EnterChoice(const Selector& s, const Choice& choice) {
 
 }  // namespace
 
-std::string ListName(const std::string& name, bool isDir) {
-  std::string line = isDir ? "<" + ScreenName(name) + ">" : ScreenName(name);
+std::string ListName(const std::string& name, bool isDir, bool asIs) {
+  const std::string shown = asIs ? ScreenNameAsIs(name) : ScreenName(name);
+  std::string line = isDir ? "<" + shown + ">" : shown;
   if (static_cast<int>(line.size()) > ListNameCells) {
     line.resize(ListNameCells);
     line.back() = static_cast<char>(ListCutMark);

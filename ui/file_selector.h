@@ -17,11 +17,13 @@ namespace ui {
 std::string FileSelector(int row, int col, const std::string& mask, uint8_t attr);
 
 // The 14 cells a name takes in the list: "<name>" for a directory, the name
-// for a file, upper-cased, shown in code page 437 (a character without a
-// glyph there as '?'), blank-padded. A longer name is cut and its 14th cell
-// shows ListCutMark.
+// for a file, upper-cased (or as it is, with asIs), shown in code page 437
+// (a character without a glyph there as '?'), blank-padded. A longer name is
+// cut and its 14th cell shows ListCutMark. The list shows names as they are
+// where upper-casing would make two of its lines alike (case.img and
+// CASE.img are two files).
 constexpr int ListNameCells = 14;
 constexpr uint8_t ListCutMark = 0x10;  // the right-pointing triangle
-std::string ListName(const std::string& name, bool isDir);
+std::string ListName(const std::string& name, bool isDir, bool asIs = false);
 
 }  // namespace ui

@@ -67,4 +67,11 @@ void InputField(int row, int col, int maxLen, uint8_t doneAttr, std::string& s, 
   InputFieldScrolled(row, col, maxLen, maxLen, doneAttr, s, key);
 }
 
+void InputFieldOfBytes(int row, int col, int maxLen, uint8_t doneAttr, std::string& s,
+                       KeyCode& key) {
+  LineEditor.TakesGlyphBytes = true;
+  InputField(row, col, maxLen, doneAttr, s, key);
+  LineEditor.TakesGlyphBytes = false;
+}
+
 }  // namespace ui

@@ -36,5 +36,7 @@ constexpr KeyCode KeyIns = 338;
 constexpr KeyCode KeyDel = 339;
 constexpr KeyCode KeyShiftF4 = 343;
 constexpr KeyCode KeyShiftF8 = 347;
+// A typed character without a glyph (platform::NoGlyphKey).
+constexpr KeyCode KeyNoGlyph = 256 + 0xFF;
 
 }  // namespace ui

@@ -99,6 +99,15 @@ bool Act(Field& f, KeyCode key, bool exitOnNavigation) {
     Type(f, static_cast<char>(key));
     return false;
   }
+  // Nothing typed disappears without a word: a character the field cannot
+  // hold clicks.
+  if ((key >= 128 && key <= 255) || key == KeyNoGlyph) {
+    if (key != KeyNoGlyph && LineEditor.TakesGlyphBytes)
+      Type(f, static_cast<char>(key));
+    else
+      platform::Sound(1000, 10);
+    return false;
+  }
   switch (key) {
     case KeyEnter:
     case KeyEsc:

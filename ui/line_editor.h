@@ -16,6 +16,7 @@ namespace ui {
 struct LineEditorState {
   uint8_t HelpNormalAttr = 0x1B;
   uint8_t HelpBrightAttr = 0x1E;
+  bool TakesGlyphBytes = false;  // the field being edited takes bytes 128-255
 };
 
 extern LineEditorState LineEditor;
@@ -45,6 +46,14 @@ KeyCode EditLineScrolled(int row, int col, int width, uint8_t editAttr, uint8_t 
 // which comes back in key; F10 shows or hides the "Editing Keys" help in the
 // half of the screen that does not hold the field. Hides the cursor at the end.
 void InputField(int row, int col, int maxLen, uint8_t doneAttr, std::string& s, KeyCode& key);
+
+// InputField for a text that stands for bytes (a search text): a typed
+// character with a glyph above 127 is taken as its code page 437 byte, as
+// edit mode takes it. Every other field takes ASCII only (a name is UTF-8 to
+// the file system, which a code page byte is not) and refuses any other
+// character, like one without a glyph, with a click.
+void InputFieldOfBytes(int row, int col, int maxLen, uint8_t doneAttr, std::string& s,
+                       KeyCode& key);
 
 // InputField on a scrolled field (see EditLineScrolled).
 void InputFieldScrolled(int row, int col, int width, int maxLen, uint8_t doneAttr, std::string& s,

@@ -141,6 +141,19 @@ int64_t ParseNumber64(const std::string& text) {
   return static_cast<int64_t>(ParseInRadix<uint64_t>(text));
 }
 
+bool IsCountText(const std::string& text) {
+  if (text.find('-') != std::string::npos) return false;
+  if (ParseNumber64(text) != 0) return true;
+  // A 0 that is a zero typed, not a text that could not be read.
+  size_t i = 0;
+  if (!config::HexValues) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    if (i < text.size() && text[i] == '$') ++i;
+  }
+  return i < text.size() && text.find_first_not_of('0', i) == std::string::npos;
+}
+
 int NumberDigits(int64_t value) {
   const uint64_t radix = config::HexValues ? 16 : 10;
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);

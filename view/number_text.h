@@ -46,6 +46,12 @@ int32_t ParseNumber(const std::string& text);
 // magnitude above 2^63 - 1 or more than 16 significant '$' digits give 0.
 int64_t ParseNumber64(const std::string& text);
 
+// Whether a typed text is a count of sectors, bytes or records in the radix
+// of HexValues: a text ParseNumber64 reads (so not the 0 it gives a text it
+// cannot read), without a minus sign. "abc" in decimal, "0x10", "12 34" and
+// "-5" are not.
+bool IsCountText(const std::string& text);
+
 // How many digits value has in the radix of HexValues (its magnitude's).
 int NumberDigits(int64_t value);
 

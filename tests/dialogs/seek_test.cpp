@@ -8,6 +8,7 @@
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
 #include "ui/screen.h"
+#include "ui/windows.h"
 #include "view/sector_view.h"
 
 namespace {
@@ -64,9 +65,9 @@ TEST(SeekSector, WhereF4Goes) {
     const char* end;  // the key that ends the field
     int32_t sector;   // from sector 3 of 0..19
   } cases[] = {
-      {"7", false, "Enter", 7},  {"999", false, "Enter", 19}, {"-3", false, "Enter", 0},
+      {"7", false, "Enter", 7},  {"999", false, "Enter", 19}, {"+4", false, "Enter", 4},
       {"", false, "Enter", 3},   {"7", false, "Esc", 3},      {"A", true, "Enter", 10},
-      {"13", true, "Enter", 19}, {"x", false, "Enter", 0},    {"5", false, "F2", 5},
+      {"13", true, "Enter", 19}, {"$B", false, "Enter", 11},  {"5", false, "F2", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + (c.hex ? " hex " : " ") + c.end);
@@ -103,9 +104,8 @@ TEST(SeekOffset, WhereShiftF4GoesAndWhatItPaints) {
     int32_t sector;  // -1: the view stays (at sector 1)
     int offset;
   } cases[] = {
-      {"0", false, 0, 0},   {"512", false, 1, 0},  {"700", false, 1, 188},
-      {"200", true, 1, 0},  {"3FF", true, 1, 511}, {"1536", false, -1, 0},
-      {"-1", false, -1, 0}, {"", false, -1, 0},    {"12x", false, 0, 0},
+      {"0", false, 0, 0},    {"512", false, 1, 0},   {"700", false, 1, 188}, {"200", true, 1, 0},
+      {"3FF", true, 1, 511}, {"1536", false, -1, 0}, {"", false, -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + (c.hex ? " hex" : ""));
@@ -170,6 +170,74 @@ TEST_F(Seek, ShiftF4PastFourGigabytes) {
   host.Keys("Home S-F7 S-F4").Type("100000207").Key("Enter").Pause(5).Check([] {
     EXPECT_EQ(sectors::CurrentSector, 8388609);
     EXPECT_EQ(Cells(3, 56 + 7, 1), "Z");
+  });
+  Run({file});
+}
+
+// A text that is no number in the current radix is refused with a click
+// and stays in the field to be mended: the place is never lost to sector 0.
+// Every field that takes a sector, an offset or a length.
+TEST(NumberFields, TextThatIsNoNumberIsRefusedAndKept) {
+  struct Field {
+    const char* name;
+    const char* keys;    // up to the field, emptied
+    const char* before;  // typed (and ended by Enter) first, for F6 and F8
+    int row, col;        // where the field is
+  } fields[] = {
+      {"F4", "F4 C-e", "", 12, 45},        {"Shift-F4", "S-F4 C-e", "", 12, 43},
+      {"Ctrl-R", "C-r C-e", "", 12, 43},   {"F6 start", "F6 C-e", "41", 16, 32},
+      {"F8 start", "F8 C-e", "x", 14, 32}, {"Ctrl-F start", "C-f C-e", "x", 13, 32},
+  };
+  struct Text {
+    const char* typed;
+    bool hex;
+  } texts[] = {{"abc", false}, {"0x10", false}, {"12 34", false}, {"-5", false},
+               {"0x10", true}, {"12 34", true}, {"-5", true},     {"xyz", true}};
+  for (const Field& f : fields) {
+    for (const Text& t : texts) {
+      SCOPED_TRACE(std::string(f.name) + ": '" + t.typed + "'" + (t.hex ? " hex" : ""));
+      testing_support::ResetProgramState();
+      testing_support::TempDir dir;
+      testing_support::WritePatternFile(dir / "n.bin", 20 * 512);
+      HeadlessHost h;
+      if (t.hex) h.Key("S-F7");
+      h.Keys("PgDn PgDn PgDn").Keys(f.keys);
+      if (*f.before) h.Type(f.before).Keys("Enter C-e");
+      if (std::string(f.name) == "F8 start") h.Keys("Enter C-e");  // no replacement
+      // A short field clicks when it is full: only the Enter's tones count.
+      std::string shown;
+      h.Type(t.typed)
+          .Check([&] {
+            shown = Cells(f.row, f.col, 5);
+            h.ClearTones();
+          })
+          .Key("Enter")
+          .Pause(5)
+          .Check([&] {
+            EXPECT_EQ(h.Tones(), std::vector<ToneRecord>{ClickTone});
+            EXPECT_GT(ui::OpenWindowCount(), 0) << "the dialog stays";
+            EXPECT_EQ(Cells(f.row, f.col, 5), shown) << "kept in the field";
+            EXPECT_NE(shown.substr(0, 2), "  ");
+            EXPECT_EQ(sectors::CurrentSector, 3);
+          })
+          .Key("Esc")
+          .Pause(5)
+          .Check([] {
+            EXPECT_EQ(sectors::CurrentSector, 3) << "the place kept";
+            EXPECT_FALSE(view::RecordHighlight);
+          });
+      testing_support::RunProgram(h, {dir / "n.bin"});
+      EXPECT_TRUE(h.ScriptDone());
+    }
+  }
+}
+
+// A number mended in the field is taken as usual.
+TEST_F(Seek, ANumberMendedAfterTheClickIsTaken) {
+  std::string file = PatternFile("m.bin", 20 * 512);
+  host.Key("F4").Type("1 2").Key("Enter").Keys("End Left BS").Key("Enter").Pause(5).Check([&] {
+    EXPECT_EQ(host.Tones(), std::vector<ToneRecord>{ClickTone});
+    EXPECT_EQ(sectors::CurrentSector, 12);
   });
   Run({file});
 }

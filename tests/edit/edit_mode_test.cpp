@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 
 #include "config/config_block.h"
 #include "tests/edit/edit_screen_fixture.h"
@@ -238,13 +239,30 @@ TEST_F(EditScreenTest, WideOffsetsAreShownInFullBesideTheDumpsLastBytes) {
       {195313, "End F3 End", 25, " Abs.: 100000255 Sector:  511 "},
       {1953125001, "End F3", 23, "Abs.: 1000000000000 Sector:    0"},
       {1953125001, "S-F7 End F3", 24, " Abs.: E8D4A51000 Sector: 0000 "},
+      // 14 and 15 digits (9 TiB and 91 TiB on): the short label keeps every blank.
+      {19531250001, "End F3", 23, " Abs.: 10000000000000 Sec.:    0"},
+      {195312500001, "End F3", 23, "Abs.: 100000000000000 Sec.:    0"},
+      {int64_t{1} << 40, "End F3 End", 23, "Abs.: 562949953421311 Sec.:  511"},
+      {int64_t{1} << 40, "S-F7 End F3 End", 23, "Abs.: 1FFFFFFFFFFFF Sector: 01FF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    std::string file = PatternFile("wide.img", 0);
-    if (truncate(file.c_str(), c.sectors * 512) != 0) {
-      ADD_FAILURE() << "no sparse file of " << c.sectors << " sectors here";
-      continue;
+    // Past the 16 TiB that ext4 takes, on tmpfs.
+    testing_support::HugeSparseFile huge;
+    std::string file;
+    if (c.sectors * 512 >= int64_t{16} << 40) {
+      huge = testing_support::MakeHugeSparseFile(static_cast<uint64_t>(c.sectors) * 512);
+      if (!huge.whyNot.empty()) {
+        std::cout << "skipped: " << huge.whyNot << "\n";
+        continue;
+      }
+      file = huge.path;
+    } else {
+      file = PatternFile("wide.img", 0);
+      if (truncate(file.c_str(), c.sectors * 512) != 0) {
+        ADD_FAILURE() << "no sparse file of " << c.sectors << " sectors here";
+        continue;
+      }
     }
     RunCase(file, [&](HeadlessHost& h) {
       h.Keys(c.keys).Check([&] {

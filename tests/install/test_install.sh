@@ -6,14 +6,7 @@ set -u
 cmake=$1
 build=$2
 root=$3
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/check_lib.sh"
 prefix=$work/prefix
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   cat "$work/install.log"

@@ -170,9 +170,10 @@ TEST(KeyDecoder, Characters) {
       {"e acute is 82h", 0xE9, "00/82 char 82h"},
       {"light shade is B0h", 0x2591, "00/B0 char B0h"},
       {"beta is E1h", 0x03B2, "00/E1 char E1h"},
-      {"euro has no glyph", 0x20AC, "nothing"},
-      {"C1 control", 0x0085, "nothing"},
-      {"emoji", 0x1F600, "nothing"},
+      // Not a byte, but not lost without a word: a field clicks at it.
+      {"euro has no glyph", 0x20AC, ShowName("NoGlyph")},
+      {"C1 control", 0x0085, ShowName("NoGlyph")},
+      {"emoji", 0x1F600, ShowName("NoGlyph")},
   };
   for (const Row& r : rows)
     EXPECT_EQ(Decoded(FunctionKeyLayout::Xterm, Ch(r.c)), r.expected) << r.what;
@@ -271,7 +272,9 @@ TEST(KeyDecoder, BytesGatherIntoCharacters) {
       {"a key ends a start", {Ch(0xC3), Ch('a'), Ch(0xA9)}, "1E/61 'a'"},
       {"a function key ends a start", {Ch(0xC3), Fn(KEY_F(1)), Ch(0xA9)}, ShowName("F1")},
       {"the rest after the start was dropped", {Ch(0xC3), drop, Ch(0xA9), Ch('b')}, "30/62 'b'"},
-      {"a four-byte character without a glyph", {Ch(0xF0), Ch(0x9F), Ch(0x98), Ch(0x80)}, ""},
+      {"a four-byte character without a glyph",
+       {Ch(0xF0), Ch(0x9F), Ch(0x98), Ch(0x80)},
+       ShowName("NoGlyph")},
   };
   for (const Script& s : scripts) EXPECT_EQ(feed(s.inputs), s.expected) << s.what;
 }

@@ -52,19 +52,32 @@ TEST(PrintLayout, TheValidBytesOfAShortLastSector) {
   EXPECT_EQ(lines[21], std::string(48, ' ') + " " + std::string(24, ' ') + " -");
 }
 
-TEST(PrintLayout, TheNumberIsWrittenDownwardsFiveDigitsAtMost) {
+// Up to five digits one a line; a longer number whole, a thousands group a
+// line, so that lines 13 to 17 read downwards give it.
+TEST(PrintLayout, TheNumberIsWrittenDownwardsInFull) {
   const std::vector<uint8_t> zeros(512, 0);
   struct Case {
-    int32_t number;
-    const char* digits;
-  } cases[] = {{0, "0"}, {12, "12"}, {65536, "65536"}, {123456, "12345"}, {2147483647, "21474"}};
+    int64_t number;
+    std::vector<std::string> cells;  // lines 13 to 17
+  } cases[] = {
+      {0, {"  0", "  |", "  |", "  |", "  |"}},
+      {12, {"  1", "  2", "  |", "  |", "  |"}},
+      {65536, {"  6", "  5", "  5", "  3", "  6"}},
+      {123456, {"123", "456", "  |", "  |", "  |"}},
+      {2147483647, {"  2", "147", "483", "647", "  |"}},
+      {4294967297, {"  4", "294", "967", "297", "  |"}},
+      {42949672959, {" 42", "949", "672", "959", "  |"}},
+      {1099511627775, {"  1", "099", "511", "627", "775"}},  // the highest sector
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     const auto lines = PrintedSectorLines(zeros.data(), 512, c.number);
-    const auto labels = Labels(c.digits);
+    std::vector<std::string> labels = Labels("");
+    for (size_t d = 0; d < 5; ++d) labels[12 + d] = c.cells[d];
     for (size_t k = 0; k < 22; ++k) {
       const std::string& line = lines[k];
       EXPECT_EQ(line.substr(73), labels[k]) << "line " << k + 1;
+      EXPECT_LE(line.size(), 76u);
     }
   }
 }

@@ -135,7 +135,6 @@ TEST_F(SaveCommands, RangeOutsideTheTargetWritesZeroRecordsWithoutPausing) {
   const std::vector<uint8_t> zero(512, 0);
   uint32_t start = 0;
   OpenByName("outside.rec").Check([&] { start = platform::MillisecondsNow(); });
-  SaveRange("-2", "1");
   SaveRange("1", "3");
   SaveRange("2147483646", "2147483647").Check([&] {
     EXPECT_LT(platform::MillisecondsNow() - start, 1000u) << "no read error paused the range";
@@ -144,8 +143,40 @@ TEST_F(SaveCommands, RangeOutsideTheTargetWritesZeroRecordsWithoutPausing) {
   });
   Run({target});
   EXPECT_EQ(ReadBytes(dir / "outside.rec"),
-            Joined({zero, zero, PatternSector(0, size), PatternSector(1, size),
-                    PatternSector(1, size), zero, zero, zero, zero}));
+            Joined({PatternSector(1, size), zero, zero, zero, zero}));
+}
+
+// Either end of a range typed as no number in the current radix clicks and
+// stays to be mended: nothing is written from a sector the user never named.
+TEST_F(SaveCommands, RangeEndsThatAreNoNumbersAreRefusedAndKept) {
+  std::string target = PatternFile("target.bin", 4 * 512);
+  OpenByName("ends.rec");
+  for (const char* bad : {"abc", "0x10", "12 34", "-5"}) {
+    host.Key("S-F2")
+        .Pause(5)
+        .Check([this] { host.ClearTones(); })
+        .Type(bad)
+        .Key("Enter")
+        .Check([this, bad] {
+          EXPECT_EQ(host.Tones(), (std::vector<platform::ToneRecord>{{1000, 10}})) << bad;
+          EXPECT_EQ(Cells(12, 39, static_cast<int>(std::string(bad).size())), bad);
+          host.ClearTones();
+        })
+        .Keys("C-e")
+        .Type("1")
+        .Key("Enter")
+        .Type(bad)
+        .Key("Enter")
+        .Check([this, bad] {
+          EXPECT_EQ(host.Tones(), (std::vector<platform::ToneRecord>{{1000, 10}})) << bad;
+          EXPECT_EQ(Cells(13, 39, static_cast<int>(std::string(bad).size())), bad);
+        })
+        .Key("Esc")
+        .Pause(5);
+  }
+  SaveRange("2", "2");
+  Run({target});
+  EXPECT_EQ(ReadBytes(dir / "ends.rec"), PatternSector(2, 4 * 512)) << "only the mended range";
 }
 
 // A key stops a range after the record being written: a range typed as far

@@ -5,14 +5,7 @@
 # tree's files do not count. test_new_files.sh SOURCE_DIR
 set -u
 root=$1
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/check_lib.sh"
 repo=$work/repo
 mkdir -p "$repo/scripts"
 cp "$root/scripts/new_files.sh" "$repo/scripts/"

@@ -6,14 +6,7 @@
 # test_package_lists.sh SOURCE_DIR
 set -u
 root=$1
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/check_lib.sh"
 mkdir -p "$work/tree/build" "$work/bin"
 cp -r "$root/scripts" "$work/tree/"
 printf '#!/bin/sh\nexit 0\n' >"$work/tree/build/dexlon"
@@ -39,7 +32,7 @@ asked_by() {
 has() { grep -qx "$2" <<<"$1"; }
 
 editor=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev libtsk-dev dosfstools mtools)
-tests_only=(clang libclang-rt-dev libgtest-dev tmux mandoc groff-base man-db perl python3)
+tests_only=(clang libclang-rt-dev libgtest-dev tmux mandoc groff-base man-db perl python3 dpkg-dev)
 
 run_asks=$(asked_by run.sh target.img)
 for p in "${editor[@]}"; do has "$run_asks" "$p" || fail "run.sh does not install $p"; done

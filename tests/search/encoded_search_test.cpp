@@ -43,6 +43,22 @@ class EncodedSearch : public testing_support::EditorTest {
   }
 };
 
+// A typed é is taken (as its code page 437 byte, read back as the
+// character), not dropped: "café" is not "caf", which would find cafeteria.
+TEST_F(EncodedSearch, ATypedAccentIsPartOfTheText) {
+  std::vector<uint8_t> bytes(6 * 512, '.');
+  Put(bytes, 1 * 512 + 10, Iconv("cafeteria", "UTF-8"));
+  Put(bytes, 4 * 512 + 30, Iconv("caf\xC3\xA9", "UTF-8"));
+  std::string file = BytesFile("typed.bin", bytes);
+  host.Pause(5);
+  Find("caf\xC3\xA9", "n");
+  host.Pause(5).Check([] {
+    EXPECT_EQ(sectors::CurrentSector, 4);
+    EXPECT_EQ(search::MatchOffset, 30);
+  });
+  Run({file});
+}
+
 TEST_F(EncodedSearch, Utf8ThenUtf16WithAnAccentAndTheCaseIgnored) {
   const std::vector<uint8_t> utf8 = Iconv("Caf\xC3\xA9 Cr\xC3\xA8me", "UTF-8");
   const std::vector<uint8_t> utf16 = Iconv("Caf\xC3\xA9 Cr\xC3\xA8me", "UTF-16LE");

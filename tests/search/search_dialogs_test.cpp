@@ -106,6 +106,54 @@ TEST_F(SearchDialogs, HexDialogRefusesWhatIsNotPairsOfHexDigits) {
   EXPECT_EQ(search::LastSearchKind, search::SearchKind::None);  // no scan started
 }
 
+// A typed character with a glyph above 127 is its code page 437 byte in the
+// F8 fields (café is not "caf", which would find cafeteria); one without a
+// glyph clicks and leaves the field as it was.
+TEST_F(SearchDialogs, TheTextFieldsTakeEveryCharacterWithAGlyph) {
+  std::vector<uint8_t> bytes = Sectors(8, 0x2E);
+  Plant(bytes, 1, 20, "cafeteria");
+  Plant(bytes, 5, 40, "caf\x82 noir");
+  std::string file = BytesFile("cafe.bin", bytes);
+  host.Key("F8")
+      .Type("caf\xC3\xA9")
+      .Check([&] {
+        EXPECT_EQ(Cells(12, 32, 5), "caf\xC3\xA9 ");
+        EXPECT_TRUE(host.Tones().empty());
+      })
+      .Type("\xE2\x82\xAC")  // the euro sign: no glyph
+      .Check([&] {
+        EXPECT_EQ(host.Tones(), std::vector<ToneRecord>{ClickTone});
+        EXPECT_EQ(Cells(12, 32, 5), "caf\xC3\xA9 ") << "nothing typed in its place";
+        host.ClearTones();
+      })
+      .Key("Enter")
+      .Type("th\xC3\xA9")
+      .Check([] { EXPECT_EQ(Cells(13, 32, 4), "th\xC3\xA9 "); })
+      .Keys("C-e Enter Enter n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(search::SearchPattern, "caf\x82");
+        EXPECT_EQ(sectors::CurrentSector, 5) << "not the cafeteria of sector 1";
+      })
+      .Keys("Esc y");
+  Run({file});
+}
+
+// A name is UTF-8 to the file system, which a code page byte is not: a
+// name field refuses a character above 127 with a click, never silently.
+TEST_F(SearchDialogs, ANameFieldRefusesACharacterAboveAsciiWithAClick) {
+  std::string file = Target();
+  host.Key("F1")
+      .Type("r\xC3\xA9")
+      .Check([&] {
+        EXPECT_EQ(host.Tones(), std::vector<ToneRecord>{ClickTone});
+        EXPECT_EQ(search::SearchPattern, "");
+      })
+      .Key("Esc")
+      .Keys("Esc y");
+  Run({file});
+}
+
 // Either case answers the case question.
 TEST(CaseQuestion, YAndNInEitherCase) {
   struct Case {
@@ -164,8 +212,10 @@ TEST_F(SearchDialogs, StartSectorIsLimitedToTheTarget) {
     bool hex;
     int32_t found;  // every sector holds the text: the first searched is shown
   } cases[] = {
-      {"", false, 0},   {"3", false, 3}, {"99999", false, 11},
-      {"-5", false, 0}, {"A", true, 10}, {"junk", false, 0},  // unreadable numbers are 0
+      {"", false, 0},
+      {"3", false, 3},
+      {"99999", false, 11},
+      {"A", true, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

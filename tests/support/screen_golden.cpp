@@ -28,8 +28,11 @@ void WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 void ExpectScreen(const std::string& relativePath) {
+  ExpectText(relativePath, platform::HeadlessHost::ScreenText());
+}
+
+void ExpectText(const std::string& relativePath, const std::string& shown) {
   const std::string path = std::string(DEXLON_TEST_SOURCE_DIR) + "/" + relativePath;
-  const std::string shown = platform::HeadlessHost::ScreenText();
   const char* generate = std::getenv("GENERATE");
   if (generate && std::string(generate) == "1") {
     WriteText(path, shown);

@@ -12,4 +12,7 @@ namespace testing_support {
 // relativePath is under tests/, e.g. "view/screens/file_1000_sector_1.txt".
 void ExpectScreen(const std::string& relativePath);
 
+// The same for any text the test puts together (rows of several screens).
+void ExpectText(const std::string& relativePath, const std::string& shown);
+
 }  // namespace testing_support

@@ -49,8 +49,10 @@ check_keys() {
   expect_event "scan 00h  char 82h  KeyCode 130"
   tm send-keys -t main -l "░"
   expect_event "char B0h  KeyCode 176"
-  # A character without a glyph gives no key: the next entry is the Z.
+  # A character without a glyph gives the key that stands for it (a field
+  # refuses it with a click), then the Z.
   tm send-keys -t main -l "€Z"
+  expect_event "scan FFh  char 00h  KeyCode 511  NoGlyph"
   expect_event "char 5Ah  KeyCode 90  'Z'"
 
   # A paste brings far more than the BIOS queue's 15 keys at once: none is

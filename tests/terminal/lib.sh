@@ -25,10 +25,16 @@ fail() {
 # so whatever the program makes there goes away with it.
 new_session() {
   tm new-session -d -s main -c "$WORK" "$@"
-  local pid path
+  # The pane's process changes directory a moment after tmux starts it.
+  local pid path want
   pid=$(tm display-message -p -t main '#{pane_pid}')
-  path=$(readlink "/proc/$pid/cwd")
-  [ "$path" = "$(realpath "$WORK")" ] || fail "the pane started in '$path', not in $WORK"
+  want=$(realpath "$WORK")
+  for ((i = 0; i < 100; i++)); do
+    path=$(readlink "/proc/$pid/cwd")
+    [ "$path" = "$want" ] && return 0
+    sleep 0.02
+  done
+  fail "the pane started in '$path', not in $WORK"
 }
 
 # start_shell TERM [columns rows] [extra environment...]: a shell without

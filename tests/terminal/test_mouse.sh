@@ -36,6 +36,38 @@ expect_event "$right"
 end_show_keys
 end_session
 
+# Both buttons pressed in one terminal write (both reports in one read) are
+# a click of both, as when they come apart: the Alt command on a key-bar
+# label, Esc in the file selector.
+both_at_once() { tm send-keys -t main -l "$(x10 0 "$1" "$2")$(x10 2 "$1" "$2")$(x10 3 "$1" "$2")"; }
+start_shell tmux-256color
+start_show_keys
+both_at_once 5 3
+expect_event "Click  row 3  col 5  buttons 1  offset 328  KeyCode -3"
+end_show_keys
+printf '\x01\x7f' >"$WORK/chord.bin"
+truncate -s 1024 "$WORK/chord.bin"
+run_in_shell "$DEXLON chord.bin; echo restored-\$?"
+wait_for "Sector:        0 of        1" || fail "chord.bin did not open"
+both_at_once 53 25
+# International characters (Alt-F7): 7Fh as its glyph, 01h still a dot.
+wait_row 3 " .⌂" || fail "both buttons on the F7 label at once did not give Alt-F7: '$(row 3)'"
+[[ "$(row 2)" == *"Sector:        0 of        1"* ]] || fail "Shift-F7 came instead: '$(row 2)'"
+tm send-keys -t main F5
+wait_for "Enter file/disk (" || fail "F5 did not ask for another target"
+tm send-keys -t main F2
+wait_for "Exit directory" || fail "F2 did not open the file selector"
+both_at_once 50 6
+for ((i = 0; i < 100; i++)); do
+  screen_text | grep -qF "Exit directory" || break
+  sleep 0.05
+done
+screen_text | grep -qF "Exit directory" && fail "both buttons at once did not leave the file selector"
+wait_for "Enter file/disk (" || fail "the prompt did not come back"
+tm send-keys -t main Escape
+expect_shell_back
+end_session
+
 # A larger terminal shows the screen centred and translates the clicks.
 start_shell tmux-256color 100 31
 start_show_keys

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -149,6 +150,35 @@ TEST_F(FileSelectorTest, ALongOrNonAsciiNameIsChosenWholeAndOpens) {
     platform::FileHandle handle;
     ASSERT_EQ(platform::DosOpen(path, platform::AccessMode::Read, handle), 0) << path;
     platform::DosClose(handle);
+  }
+}
+
+// Upper-cased, case.img and CASE.img would be two identical lines for two
+// files: such twins show as they are, each line opens its own file, and the
+// other names keep the usual upper case.
+TEST_F(FileSelectorTest, NamesThatDifferOnlyInCaseShowAsTheyAre) {
+  fs::create_directory(root_ + "/Data");
+  fs::create_directory(root_ + "/data");
+  Touch(root_ + "/case.img", "lower");
+  Touch(root_ + "/CASE.img", "upper");
+  Touch(root_ + "/other.bin");
+  fs::current_path(root_);
+  std::vector<std::string> lines;
+  host_.Check([&] {
+    for (int k = 1; k <= 6; ++k) lines.push_back(ListLine(k));
+  });
+  Select("*.*", "Esc");
+  std::vector<std::string> sorted = lines;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{Padded("<..>"), Padded("<Data>"), Padded("<data>"),
+                                              Padded("CASE.img"), Padded("OTHER.BIN"),
+                                              Padded("case.img")}));
+  for (int k = 1; k <= 6; ++k) {
+    std::string shown = lines[k - 1].substr(0, lines[k - 1].find(' '));
+    if (shown.front() == '<' || shown == "OTHER.BIN") continue;
+    std::string keys;
+    for (int i = 1; i < k; ++i) keys += "Down ";
+    EXPECT_EQ(Select("*.*", keys + "Enter"), root_ + "/" + shown) << "line " << k;
   }
 }
 

@@ -352,7 +352,7 @@ TEST_F(MainScreen, InsAndDelSwitchTheWholeScreen) {
   Run({file});
 }
 
-TEST_F(MainScreen, SwitchBStartsInMonochromeAndNoColourTerminalKeepsTheTable) {
+TEST_F(MainScreen, SwitchBAndAMonochromeDisplayStartInTheMonochromeTable) {
   std::string file = PatternFile("b.bin", 1024);
   host.Pause(5).Check([] {
     EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x0F);
@@ -360,13 +360,19 @@ TEST_F(MainScreen, SwitchBStartsInMonochromeAndNoColourTerminalKeepsTheTable) {
   });
   Run({file, "/b"});
 
-  // A terminal without colours (mode 7) still draws the colour table; the
-  // host shows it the way a monochrome adapter would.
+  // A monochrome display (mode 7: NO_COLOR, a terminal without colours)
+  // would read the colour table as one bright look for every byte: it
+  // starts in the monochrome table as /B does, and Ins keeps it there.
+  auto monochromeTable = [] {
+    EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x0F);
+    EXPECT_EQ(Attrs(3, 7, 4), (std::vector<uint8_t>{0x0F, 0x0F, 0x07, 0x07}));
+  };
   platform::HeadlessHost mono;
-  mono.Pause(5).Check([] { EXPECT_EQ(HeadlessHost::Attr(2, 5), 0x4F); });
+  mono.Pause(5).Check(monochromeTable).Key("Ins").Pause(5).Check(monochromeTable);
   testing_support::RunOptions options;
   options.videoMode = platform::MonoVideoMode;
   testing_support::RunProgram(mono, {file}, options);
+  EXPECT_TRUE(mono.ScriptDone());
 }
 
 TEST_F(MainScreen, KeyBarTexts) {

@@ -178,6 +178,29 @@ TEST(ParseNumber, SixtyFourBitsInBothRadixes) {
   }
 }
 
+// What the number fields take: a text ParseNumber64 reads, zeros that are
+// typed zeros, never a minus sign.
+TEST(ParseNumber, CountTextsInBothRadixes) {
+  struct Case {
+    const char* text;
+    bool hex, count;
+  } cases[] = {
+      {"12", false, true},    {"  +7", false, true},    {"$1F", false, true},
+      {"0", false, true},     {"  $000", false, true},  {"+0", false, true},
+      {"abc", false, false},  {"0x10", false, false},   {"12 34", false, false},
+      {"-5", false, false},   {"-0", false, false},     {"$", false, false},
+      {"", false, false},     {"12 ", false, false},    {"abc", true, true},
+      {"00", true, true},     {"FFFFFFFF", true, true}, {"0x10", true, false},
+      {"12 34", true, false}, {"-5", true, false},      {" 1", true, false},
+      {"", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.hex ? " hex" : ""));
+    HexFlag flag(c.hex);
+    EXPECT_EQ(view::IsCountText(c.text), c.count);
+  }
+}
+
 TEST(NumberText, DigitsInTheRadixInUse) {
   struct Case {
     int64_t value;
