@@ -45,7 +45,8 @@ bool Setting(const char* name, const char* value) {
 // until the next key comes and sends the two together (whichever mouse
 // mode is asked for, in whatever order, whatever screen's own settings):
 // Esc would never reach the quit question. So the mouse stays off there
-// unless DEXLON_MOUSE=1 asks for it.
+// unless DEXLON_MOUSE=1 asks for it. (TMUX does not tell a tmux inside
+// screen from a screen inside tmux: both set it and STY.)
 bool UnderGnuScreen(const std::string& term) {
   const char* sty = std::getenv("STY");
   return term.rfind("screen", 0) == 0 && sty && *sty;
@@ -97,7 +98,11 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   s.mouseOffUnderScreen = UnderGnuScreen(s.term) && !Setting("DEXLON_MOUSE", "1");
   s.mouseAvailable = facts.found && (facts.mouseReports || XtermLike(s.term)) &&
                      !Setting("DEXLON_MOUSE", "0") && !s.mouseOffUnderScreen;
-  s.decoder.layout = LayoutForTerminal(s.term, facts.shiftF3);
+  // GNU screen passes on the outer terminal's keys as they come and knows
+  // twelve function keys: rxvt's Shift-F1 and Shift-F2 arrive as its F11 and
+  // F12 (which no command takes), xterm's modified keys as bound forms.
+  s.decoder.layout = UnderGnuScreen(s.term) ? FunctionKeyLayout::LinuxConsole
+                                            : LayoutForTerminal(s.term, facts.shiftF3);
   s.escapeDelayMs = EscapeDelayFromSetting(std::getenv("ESCDELAY"));
   // Before ncurses starts, so that it leaves the stop and the fatal signals
   // to the host.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Real terminal emulators under a virtual X server, keys and clicks sent as
 # X events by xdotool, the way a user's keyboard and mouse send them:
-# xterm, rxvt-unicode, st, and GNU screen inside xterm, each with its own
+# xterm, rxvt-unicode, st, and GNU screen inside xterm and urxvt, each with its own
 # TERM. In each, every command key of the key bars reaches the program as
 # its PC key (read from the log --show-keys writes), clicks arrive with
 # their buttons, and in the editor Esc reaches the quit question and y
@@ -38,15 +38,21 @@ mkfs.fat -C "$WORK/disk.img" 1440 >/dev/null 2>&1 || head -c 1474560 /dev/zero >
 launch() {
   local name=$1 emulator=$2 command=$3
   case $emulator in
-    xterm) xterm -geometry 80x25 -name "$name" -e sh -c "$command" & ;;
-    urxvt) urxvt +sb -geometry 80x25 -name "$name" -e sh -c "$command" & ;;
-    st) st -g 80x25 -n "$name" -e sh -c "$command" & ;;
+    xterm) xterm -geometry 80x25 -name "$name" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    urxvt) urxvt +sb -geometry 80x25 -name "$name" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    st) st -g 80x25 -n "$name" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
   esac
   pids+=($!)
-  # By its class (the program and screen may change the title).
-  WID=$(timeout 10 xdotool search --sync --classname "^$name\$" | head -1)
+  # By its class (the program and screen may change the title); looked for
+  # again while it is not there (a search fails outright when another
+  # window goes away meanwhile).
+  WID=
+  for ((i = 0; i < 200; i++)); do
+    WID=$(xdotool search --classname "^$name\$" 2>/dev/null | head -1)
+    [ -n "$WID" ] && break
+    sleep 0.05
+  done
   [ -n "$WID" ] || { ls -la "$SCREENDIR"; fail "$name: no window"; }
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
   xdotool mousemove --window "$WID" 4 4
 }
 
@@ -80,9 +86,16 @@ wait_lines() {
 click() {
   local row=$1 col=$2
   shift 2
-  # Each emulator keeps a border of about 2 pixels round its cells.
+  # The window's size now (an emulator may map its window before it takes
+  # its size); each keeps a border of about 2 pixels round its cells.
+  local WIDTH=0 HEIGHT=0
+  for ((k = 0; k < 100; k++)); do
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    ((WIDTH >= 80 * 4 && HEIGHT >= 25 * 6)) && break
+    sleep 0.05
+  done
   local cw=$(((WIDTH - 4) / 80)) ch=$(((HEIGHT - 4) / 25))
-  xdotool mousemove --window "$WID" $((2 + (col - 1) * cw + cw / 2)) $((2 + (row - 1) * ch + ch / 2))
+  xdotool mousemove --sync --window "$WID" $((2 + (col - 1) * cw + cw / 2)) $((2 + (row - 1) * ch + ch / 2))
   local b
   for b in "$@"; do xdotool mousedown "$b"; done
   # Held a moment, as a hand holds them: both buttons are down together.
@@ -148,12 +161,24 @@ check_keys() {
   fi
   [[ "$(sed -n "${n}p" "$log")" == *"KeyCode 27  Esc" ]] || fail "$name: Esc gave '$(sed -n "${n}p" "$log")'"
   xdotool key Escape
+  gone "$name"
+}
+
+# Until the window of class NAME has gone (10 s at most), so the next
+# emulator's window is the only one.
+gone() {
+  for ((i = 0; i < 200; i++)); do
+    [ -z "$(xdotool search --classname "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.05
+  done
+  fail "$1: the window stayed after the program ended"
 }
 
 # screen_text SESSION: what screen's window shows (its hardcopy, which
 # screen writes after the command returns: read once all 25 rows are in).
 screen_text() {
-  local copy=$WORK/hardcopy.$((++copies))
+  local copy=$WORK/hardcopy
+  rm -f "$copy"
   screen -S "$1" -X hardcopy "$copy" || return 1
   for ((k = 0; k < 40; k++)); do
     [ -f "$copy" ] && (($(wc -l <"$copy") >= 25)) && break
@@ -161,7 +186,6 @@ screen_text() {
   done
   cat "$copy"
 }
-copies=0
 
 # check_quit NAME EMULATOR COMMAND [SHOWN]: the editor on the image; Esc
 # brings the quit question and y ends the program with 0. SHOWN, a command
@@ -191,6 +215,7 @@ check_quit() {
   xdotool key y
   for ((i = 0; i < 100; i++)); do [ -s "$WORK/$name.exit" ] && break; sleep 0.05; done
   [ "$(cat "$WORK/$name.exit" 2>/dev/null)" = 0 ] || fail "$name: Esc then y did not end the editor"
+  gone "$name"
 }
 
 check_keys xterm xterm xterm-256color mouse
@@ -199,12 +224,17 @@ check_keys st st st-256color mouse
 # GNU screen holds a lone Esc while an application has mouse reports on:
 # the mouse is off there, and Esc comes at once.
 check_keys screen-in-xterm xterm xterm-256color no-mouse "screen -c /dev/null"
+# screen passes rxvt's own keys on: its Shift-F1 and Shift-F2 are F11 and F12.
+check_keys screen-in-urxvt urxvt rxvt-unicode-256color no-mouse "screen -c /dev/null"
 name=screen-in-xterm log=$WORK/screen-in-xterm.log \
   expect_line 1 "Mouse: off in screen; DEXLON_MOUSE=1" "the mouse under screen"
-cp "$WORK/disk.img" "$WORK/xterm-quit.img"
+for emulator in xterm:xterm-256color urxvt:rxvt-unicode-256color st:st-256color; do
+  name=${emulator%%:*}-quit
+  cp "$WORK/disk.img" "$WORK/$name.img"
+  check_quit "$name" "${emulator%%:*}" \
+    "TERM=${emulator#*:} '$DEXLON' '$WORK/$name.img'; echo \$? >'$WORK/$name.exit'"
+done
 cp "$WORK/disk.img" "$WORK/screen-quit.img"
-check_quit xterm-quit xterm \
-  "TERM=xterm-256color '$DEXLON' '$WORK/xterm-quit.img'; echo \$? >'$WORK/xterm-quit.exit'"
 check_quit screen-quit xterm \
   "screen -S dexlon-quit -c /dev/null sh -c \"'$DEXLON' '$WORK/screen-quit.img'; echo \\\$? >'$WORK/screen-quit.exit'\"" \
   "screen_text dexlon-quit"

@@ -13,7 +13,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 seed=${DEXLON_RANDOM_SEED:-$(( $(date +%s) % 100000 ))}
 steps=${DEXLON_RANDOM_KEYS:-300}
 echo "random keys: seed $seed, $steps steps"
-RANDOM=$seed
 
 PATH="$PATH:/sbin:/usr/sbin" mkfs.fat -C "$WORK/floppy.img" 1440 >/dev/null || fail "no mkfs.fat"
 cp "$WORK/floppy.img" "$WORK/orig.img"
@@ -54,32 +53,59 @@ junk_escapes() {
     JUNK+=$byte
   done
 }
+# make_plan: the run's steps, one a line, every choice drawn from $RANDOM
+# here in this shell (a subshell or /dev/urandom would draw outside the
+# seed's sequence).
+make_plan() {
+  local r col line button w h
+  local sizes=("80 25" "100 30" "132 43" "81 26" "80 25")
+  for ((step = 0; step < steps; step++)); do
+    r=$((RANDOM % 100))
+    if ((r < 80)); then
+      printf 'key %s\n' "${keys[RANDOM % ${#keys[@]}]}"
+    elif ((r < 88)); then
+      junk_escapes $((1 + RANDOM % 40))
+      printf 'paste %s\n' "$JUNK"
+    elif ((r < 96)); then
+      # A click (X10 report) anywhere but the key bar's F5 label.
+      col=$((1 + RANDOM % 80)) line=$((1 + RANDOM % 25)) button=$((RANDOM % 3))
+      ((line == 25 && col >= 37 && col <= 42)) && col=30
+      printf 'click %s %s %s\n' "$button" "$col" "$line"
+    else
+      read -r w h <<<"${sizes[RANDOM % ${#sizes[@]}]}"
+      printf 'resize %s %s\n' "$w" "$h"
+    fi
+    ((RANDOM % 4 == 0)) && printf 'sleep 0.0%s\n' $((RANDOM % 5))
+  done
+}
+# The seed decides the whole run: drawn twice from it, the plans are equal.
+RANDOM=$seed
+make_plan >"$WORK/plan"
+RANDOM=$seed
+make_plan >"$WORK/plan-again"
+cmp -s "$WORK/plan" "$WORK/plan-again" || fail "seed $seed does not decide the run's steps"
+
 pastes=0 clicks=0 resizes=0
-for ((step = 0; step < steps; step++)); do
-  r=$((RANDOM % 100))
-  if ((r < 80)); then
-    tm send-keys -t main "${keys[RANDOM % ${#keys[@]}]}"
-  elif ((r < 88)); then
-    # Junk without Y, y or Ctrl-Z, straight into the pane as a paste.
-    # Drawn from the seed, so that the seed replays the run.
-    junk_escapes $((1 + RANDOM % 40))
-    printf '%b' "$JUNK" | tr -d 'yY\032' >"$WORK/junk"
-    tm load-buffer -b junk "$WORK/junk" && tm paste-buffer -b junk -t main -d
-    pastes=$((pastes + 1))
-  elif ((r < 96)); then
-    # A click (X10 report) anywhere but the key bar's F5 label.
-    col=$((1 + RANDOM % 80)) line=$((1 + RANDOM % 25)) button=$((RANDOM % 3))
-    ((line == 25 && col >= 37 && col <= 42)) && col=30
-    tm send-keys -t main -l "$(x10 "$button" "$col" "$line")$(x10 3 "$col" "$line")"
-    clicks=$((clicks + 1))
-  else
-    sizes=("80 25" "100 30" "132 43" "81 26" "80 25")
-    read -r w h <<<"${sizes[RANDOM % ${#sizes[@]}]}"
-    tm resize-window -t main -x "$w" -y "$h"
-    resizes=$((resizes + 1))
-  fi
-  ((RANDOM % 4 == 0)) && sleep 0.0$((RANDOM % 5))
-done
+while read -r kind a b c; do
+  case $kind in
+    key) tm send-keys -t main "$a" ;;
+    paste)
+      # Junk without Y, y or Ctrl-Z, straight into the pane as a paste.
+      printf '%b' "$a" | tr -d 'yY\032' >"$WORK/junk"
+      tm load-buffer -b junk "$WORK/junk" && tm paste-buffer -b junk -t main -d
+      pastes=$((pastes + 1))
+      ;;
+    click)
+      tm send-keys -t main -l "$(x10 "$a" "$b" "$c")$(x10 3 "$b" "$c")"
+      clicks=$((clicks + 1))
+      ;;
+    resize)
+      tm resize-window -t main -x "$a" -y "$b"
+      resizes=$((resizes + 1))
+      ;;
+    sleep) sleep "$a" ;;
+  esac
+done <"$WORK/plan"
 tm resize-window -t main -x 80 -y 25
 echo "sent $steps steps: $pastes pastes, $clicks clicks, $resizes resizes"
 
