@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/elf_sections.h"
@@ -80,6 +81,9 @@ uint16_t OpenChecked(const std::string& path, const RecordPlace& place, int& fd,
   if (opened < 0) return error == ENXIO ? dos::AccessDenied : DosCodeFromErrno(error);
   uint16_t code = fstat(opened, &status) == 0 ? FindRecord(opened, place, recordOffset)
                                               : DosCodeFromErrno(errno);
+  // The open target (also through a loop device over the file), the
+  // journal or the recovery file is never replaced by a saved copy.
+  if (code == dos::Ok && ClaimedRole(IdentityOfHandle(opened))) code = dos::AccessDenied;
   if (code != dos::Ok) {
     close(opened);
     return code;

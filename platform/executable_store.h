@@ -36,8 +36,9 @@ struct ExecutableStore {
 // Opens a store by name (resolved as the file services resolve names, then
 // to the file a symbolic link points to). Refused before anything is
 // edited, so the user learns it at once: 2 or 3 when the file is missing;
-// 5 when it is not a regular file, or when the user may not write it or
-// its directory (a save could not replace it); 11 when it is not an ELF
+// 5 when it is not a regular file, when the user may not write it or its
+// directory (a save could not replace it), or when it is the open target
+// (also through a loop device), the journal or the recovery file; 11 when it is not an ELF
 // file that holds the record's place with the guard before it.
 uint16_t OpenExecutableStore(const std::string& name, const RecordPlace& place,
                              ExecutableStore& store);

@@ -567,3 +567,20 @@ TEST_F(CustomizeFiles, ASaveRemovesCopiesAnInterruptedSaveLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's copy open as the target: Ctrl-Z refuses to make it the
+// store (a saved copy renamed over it would leave the editor on the old
+// file); the loop device over it is refused in the loop devices' test.
+TEST_F(CustomizeFiles, TheOpenTargetIsNeverTheStore) {
+  host.Key("C-z").Pause(5).Check([this] {
+    EXPECT_EQ(Cells(7, 5, 16), " Access denied: ") << HeadlessHost::ScreenText();
+    EXPECT_FALSE(SettingsShown());
+  });
+  host.Pause(MessageTime).Key("Esc").Pause(5).Keys("Esc y");
+  EXPECT_EQ(Run({copy}).exitCode, 0);
+  EXPECT_TRUE(ChangedBytes().empty());
+}
+
+}  // namespace

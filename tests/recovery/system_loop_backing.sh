@@ -2,7 +2,9 @@
 # A loop device and its backing image are one medium: with /dev/loopN open
 # as the target (read-only too), its image is refused as the recovery file
 # and as the printer; a printer naming the loop device (a block device) is
-# refused while another file is edited. Nothing is written into the image.
+# refused while another file is edited; a copy of the program seen through
+# a loop device as the target is refused as the customization's store.
+# Nothing is written into the image or the copy.
 source "$(dirname "$0")/../terminal/lib.sh" "$1"
 [ "$(id -u)" = 0 ] || { echo "SKIP: loop devices need root"; exit 77; }
 command -v losetup >/dev/null || { echo "SKIP: losetup is not installed"; exit 77; }
@@ -53,4 +55,24 @@ tm send-keys -t main Enter
 quit_by_question
 wait_for "restored-0" || fail "the shell did not get the terminal back"
 cmp -s "$WORK/a.img" "$WORK/a.copy" || fail "the printer wrote into the loop device"
+
+cp "$DEXLON" "$WORK/dx"
+cp "$WORK/dx" "$WORK/dx.copy"
+EXE_LOOP=$(losetup -f --show "$WORK/dx" 2>/dev/null) || {
+  echo "SKIP: no second loop device can be made here"
+  exit 77
+}
+trap 'losetup -d "$EXE_LOOP" 2>/dev/null; losetup -d "$LOOP" 2>/dev/null; tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+tm send-keys -t main clear Enter
+run_in_shell "cd '$WORK' && DEXLON='$WORK/dx' '$DEXLON' $EXE_LOOP; echo third-\$?"
+wait_for "Sector:" || fail "the loop device over the program's copy did not open"
+tm send-keys -t main C-z
+wait_for "Access denied:" || fail "the program's copy under the target was taken as the store"
+tm send-keys -t main Escape
+wait_for "Enter the filename" || fail "the name was not asked for"
+tm send-keys -t main Escape
+wait_for "F1:Save" || fail "Esc did not go back to the main screen"
+quit_by_question
+wait_for "third-0" || fail "the shell did not get the terminal back"
+cmp -s "$WORK/dx" "$WORK/dx.copy" || fail "the program's copy was written"
 echo "PASS"
