@@ -7,6 +7,7 @@
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
 #include "edit/edit_mode.h"
+#include "edit/take_back.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
 #include "print/print_command.h"
@@ -38,6 +39,7 @@ const CommandBinding CommandTable[] = {
     {9, "Tab", view::GoNextSector},
     {16, "Ctrl-P", print::PrintCommand},
     {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
+    {21, "Ctrl-U", edit::TakeBackLastWrite},
     {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},

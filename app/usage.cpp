@@ -45,6 +45,8 @@ const std::string& UsageText() {
       "                     edit cursor) as numbers, dates, a GUID and text\n"
       "  Ctrl-F             search for a text in UTF-8, UTF-16LE and UTF-16BE at once,\n"
       "                     across sector boundaries too\n"
+      "  Ctrl-U             take back this run's newest write (asked first, as --undo\n"
+      "                     checks it), again for the one before\n"
       "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;

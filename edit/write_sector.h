@@ -49,6 +49,8 @@ struct WriteSectorState {
   bool OverOthers = false;
   // Told of every WriteSector when set; the program sets none (tests do).
   WriteObserver Observer = nullptr;
+  // The write question has said that writes can be taken back (once a run).
+  bool TakeBackHintShown = false;
 };
 
 extern WriteSectorState WriteState;

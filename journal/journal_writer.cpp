@@ -1,8 +1,12 @@
 #include "journal/journal_writer.h"
 
+#include <set>
+
 #include "journal/journal_v2.h"
+#include "journal/undo.h"
 #include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
+#include "platform/file_identity.h"
 #include "platform/state_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
@@ -167,6 +171,46 @@ void RecordFailure() {
   // lost when this record cannot be written.
   Append(FailedLine({Journal.LastWrite, platform::UnixTimeNow()}));
   Journal.LastWrite = 0;
+}
+
+platform::WriteFault AppendTakenBack(const std::string& lines) {
+  if (Journal.File == platform::NoFile || !JournalAsLeft())
+    return platform::WriteFault::ChangedByOthers;
+  return Append(lines);
+}
+
+bool NewestWriteToTakeBack(WriteRecord& write, bool& failed, bool& found, std::string& error) {
+  found = false;
+  if (Journal.File == platform::NoFile) return true;
+  if (!JournalAsLeft()) {
+    error = "another program removed or changed this run's journal";
+    return false;
+  }
+  // The run appends through a descriptor that cannot read: the journal is
+  // read through one of its own, which must be the same file.
+  platform::FileHandle reader = platform::NoFile;
+  if (platform::OpenJournalFile(Journal.Path, true, reader) != platform::WriteFault::None) {
+    error = "this run's journal cannot be read";
+    return false;
+  }
+  JournalContents contents;
+  const bool same = platform::SameFile(platform::IdentityOfHandle(reader),
+                                       platform::IdentityOfHandle(Journal.File));
+  const bool read = same && ReadJournal(reader, contents, error);
+  platform::DosClose(reader);
+  if (!same) error = "another program replaced this run's journal";
+  if (!read) return false;
+  std::set<uint64_t> undone, failedWrites;
+  for (const UndoneRecord& u : contents.undone) undone.insert(u.sequence);
+  for (const FailedRecord& f : contents.failed) failedWrites.insert(f.sequence);
+  for (auto it = contents.writes.rbegin(); it != contents.writes.rend(); ++it) {
+    if (undone.count(it->sequence)) continue;
+    write = *it;
+    failed = failedWrites.count(it->sequence) > 0;
+    found = true;
+    return true;
+  }
+  return true;
 }
 
 void ResetJournal() {

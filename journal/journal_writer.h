@@ -68,6 +68,16 @@ platform::WriteFault RecordWrites(std::vector<WriteRecord> records);
 // so, so that --undo counts it as nothing to take back.
 void RecordFailure();
 
+// Records of writes taken back in the run (Ctrl-U), appended and flushed
+// through this run's journal, which must still be as the run left it.
+platform::WriteFault AppendTakenBack(const std::string& lines);
+
+// The newest write of this run's journal not yet taken back (`failed`: the
+// target refused it when it was made), with `found` false when there is
+// none (no write yet, the journal off, or every write taken back); false
+// with `error` when the journal cannot be read back.
+bool NewestWriteToTakeBack(WriteRecord& write, bool& failed, bool& found, std::string& error);
+
 // Closes the journal and forgets everything (the end of the program, tests).
 void ResetJournal();
 

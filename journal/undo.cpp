@@ -1,8 +1,10 @@
 #include "journal/undo.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "journal/journal_format.h"
 #include "journal/journal_v2.h"
@@ -134,10 +136,13 @@ bool SectorAsWritten(platform::FileHandle handle, const WriteRecord& w, int64_t 
          got == count && SectorSum(sector) == w.sectorSum;
 }
 
+// Appends the records of writes taken back to the journal they came from.
+using RecordAppender = std::function<platform::WriteFault(const std::string& lines)>;
+
 class Undoer {
  public:
-  Undoer(platform::FileHandle journal, bool dryRun, std::ostream& out, std::ostream& err)
-      : journal_(journal), dryRun_(dryRun), out_(out), err_(err) {}
+  Undoer(RecordAppender append, bool dryRun, std::ostream& out, std::ostream& err)
+      : append_(std::move(append)), dryRun_(dryRun), out_(out), err_(err) {}
   ~Undoer() {
     for (auto& [path, target] : targets_)
       if (target.handle != platform::NoFile) platform::DosClose(target.handle);
@@ -210,6 +215,9 @@ class Undoer {
   // The sectors the writes taken back were in.
   size_t SectorsTakenBack() const { return sectors_.size(); }
 
+  // Why the last write refused was not taken back.
+  const std::string& LastRefusal() const { return lastRefusal_; }
+
  private:
   TakeBackResult TakenBack(const WriteRecord& w) {
     sectors_.insert({w.path, w.sector});
@@ -217,6 +225,7 @@ class Undoer {
   }
 
   TakeBackResult Refuse(const WriteRecord& w, const std::string& why) {
+    lastRefusal_ = why;
     out_ << "NOT restored: " << Describe(w) << ": " << why << "\n";
     return TakeBackResult::Refused;
   }
@@ -256,7 +265,7 @@ class Undoer {
 
   void AppendRecorded() {
     if (recorded_.empty() || journalUnwritable_) return;
-    platform::WriteFault fault = platform::AppendDurably(journal_, recorded_);
+    platform::WriteFault fault = append_(recorded_);
     recorded_.clear();
     if (fault != platform::WriteFault::None) {
       journalUnwritable_ = true;
@@ -266,7 +275,7 @@ class Undoer {
     }
   }
 
-  platform::FileHandle journal_;  // open, locked, for appending
+  RecordAppender append_;
   bool dryRun_;
   std::ostream& out_;
   std::ostream& err_;
@@ -284,10 +293,11 @@ class Undoer {
   std::vector<Unflushed> unflushed_;
   size_t notRestored_ = 0;
   std::string recorded_;
+  std::string lastRefusal_;
 };
 
-// The journal read from its open descriptor line by line: a file that is
-// no journal (a disk image named by mistake) is given up at its first line.
+}  // namespace
+
 bool ReadJournal(platform::FileHandle handle, JournalContents& contents, std::string& error) {
   JournalParser parser;
   std::vector<char> chunk(65536);
@@ -322,6 +332,8 @@ bool ReadJournal(platform::FileHandle handle, JournalContents& contents, std::st
   contents = std::move(parser.Contents());
   return true;
 }
+
+namespace {
 
 std::ostream* waitingStream = nullptr;
 
@@ -431,7 +443,9 @@ int RunUndo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       << Counted(pending.size(), "write", "writes") << ", newest first"
       << (request.dryRun ? " (a dry run: nothing is changed):\n" : ":\n");
 
-  Undoer undoer(journal, request.dryRun, out, err);
+  Undoer undoer(
+      [journal](const std::string& lines) { return platform::AppendDurably(journal, lines); },
+      request.dryRun, out, err);
   size_t takenBack = 0, failedAtWrite = 0;
   for (const WriteRecord* w : pending) {
     switch (undoer.TakeBack(*w, failed.count(w->sequence) > 0)) {
@@ -454,6 +468,20 @@ int RunUndo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << Counted(failedAtWrite, "write", "writes")
         << " had failed when made and left nothing to take back.\n";
   return takenBack == due ? UndoComplete : UndoIncomplete;
+}
+
+TakeBackOutcome TakeBackInTheRun(const WriteRecord& w, bool failedAtWrite) {
+  std::ostringstream out, err;
+  Undoer undoer(AppendTakenBack, false, out, err);
+  const TakeBackResult result = undoer.TakeBack(w, failedAtWrite);
+  const size_t failedAtFlush = undoer.Finish();
+  using Kind = TakeBackOutcome::Kind;
+  if (result == TakeBackResult::FailedAtWrite)
+    return {Kind::NothingToTakeBack, "the write had failed when it was made"};
+  if (result == TakeBackResult::Refused || failedAtFlush > 0)
+    return {Kind::Refused, undoer.LastRefusal()};
+  if (!err.str().empty()) return {Kind::Restored, "the journal cannot record it"};
+  return {Kind::Restored, ""};
 }
 
 }  // namespace journal
