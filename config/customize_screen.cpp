@@ -48,7 +48,8 @@ Choice ReadChoice() {
 }
 
 // A save's outcome the DOS codes cannot tell (what a copy could not keep,
-// hard links left with the old settings), for 5 seconds or until a key.
+// hard links left with the old settings), for 5 seconds or until a key,
+// which only ends it.
 void ShowSaveNotice(const char* title, const std::string& text) {
   const std::string shown = text.substr(0, 72);
   const int n = static_cast<int>(shown.size());
@@ -56,6 +57,18 @@ void ShowSaveNotice(const char* title, const std::string& text) {
   ui::WriteAt(15, 40 - n / 2, ErrorAttr, ui::PlainCells(shown));
   ui::PauseUntilKey(5);
   if (ui::KeyWaiting()) ui::ReadKeyCode();
+  ui::CloseWindow();
+}
+
+// What a save did, for 2 seconds or until a key, which stays for the
+// screen the program goes back to.
+void ShowSaved(const std::string& path) {
+  std::string shown = "Settings saved in " + path;
+  if (shown.size() > 72) shown = "Settings saved in ..." + path.substr(path.size() - 51);
+  const int n = static_cast<int>(shown.size());
+  ui::OpenWindow(13, 38 - n / 2, 4, n + 4, ChooseAttr, 3, SavedTitle, ChooseAttr, true, true);
+  ui::WriteAt(15, 40 - n / 2, ChooseAttr, ui::PlainCells(shown));
+  ui::PauseUntilKey(2);
   ui::CloseWindow();
 }
 
@@ -80,6 +93,8 @@ Choice AskWhatNext() {
       if (store.otherLinks > 0)
         ShowSaveNotice(SavedTitle,
                        OtherLinksBefore + std::to_string(store.otherLinks) + OtherLinksAfter);
+      else
+        ShowSaved(store.path);
       choice = Choice::Quit;
       break;
     }

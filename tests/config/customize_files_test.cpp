@@ -66,7 +66,12 @@ TEST_F(CustomizeFiles, SaveWritesOnlyTheRecordAndKeepsTheMode) {
         EXPECT_EQ(Cells(6, 33, 3), "Yes");
       })
       // Option 4 on; role 3 (1Fh) picked one row up: 0Fh.
-      .Keys("Down Down Down Y Down Down Down Enter Up Enter Esc S");
+      .Keys("Down Down Down Y Down Down Down Enter Up Enter Esc S")
+      // What the save did, said for two seconds.
+      .Check([&] {
+        EXPECT_NE(platform::HeadlessHost::ScreenText().find("Settings saved in"), std::string::npos)
+            << platform::HeadlessHost::ScreenText();
+      });
   auto run = Run({"/I"});
   EXPECT_EQ(run.exitCode, 0);
 
