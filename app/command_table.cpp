@@ -7,6 +7,7 @@
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
 #include "edit/edit_mode.h"
+#include "dialogs/sector_info.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
 #include "print/print_command.h"
@@ -66,6 +67,7 @@ const CommandBinding CommandTable[] = {
     {343, "Shift-F4", dialogs::SeekOffset},
     {346, "Shift-F7", view::ToggleHexValues},
     {347, "Shift-F8", search::RepeatSearch},
+    {349, "Shift-F10", dialogs::ShowSectorInfo},
     {366, "Alt-F7", view::ToggleInternational},
 };
 

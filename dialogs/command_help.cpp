@@ -22,6 +22,7 @@ const HelpEntry CommandHelp[] = {
     {0, "     End", ": Go to the LAST sector", 0},
     {0, "      F4", ": SEEK a sector", 0},
     {0, "Shift-F4", ": SEEK to absolute byte offset (w/highlight)", 0},
+    {0, "Shift-F10", ": What is this SECTOR: partition, file system, file", 0},
     {0, "      F3", ": Enter the EDIT or ZAP mode", 0},
     {0, "      F5", ": Select another FILE or DISK to zap", 0},
     {18, "Recovery File Functions", "", 19},

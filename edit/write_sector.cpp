@@ -4,6 +4,7 @@
 
 #include "config/config_block.h"
 #include "edit/changed_on_disk.h"
+#include "disklayout/sector_layout.h"
 #include "edit/write_failure.h"
 #include "edit/write_journal.h"
 #include "edit/write_question.h"
@@ -96,6 +97,8 @@ WriteOutcome WriteCurrentSector() {
   }
   sectors::RememberSectorAsRead();
   SectorWritten = true;
+  // What the layout knows of the structure written may be stale now.
+  disklayout::ForgetAfterWrite(sectors::CurrentSector);
   return WriteOutcome::Written;
 }
 

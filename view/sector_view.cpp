@@ -1,5 +1,7 @@
 #include "view/sector_view.h"
 
+#include "view/layout_hint.h"
+
 #include <string>
 
 #include "config/colour_scheme.h"
@@ -69,6 +71,7 @@ void DrawSector() {
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
   if (RecordHighlight) PaintRecords();
+  DrawLayoutHint();
 }
 
 void ResetDumpColours() {

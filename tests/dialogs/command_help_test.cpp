@@ -31,6 +31,7 @@ const std::vector<std::string> Expected = {
     "     End: Go to the LAST sector",
     "      F4: SEEK a sector",
     "Shift-F4: SEEK to absolute byte offset (w/highlight)",
+    "Shift-F10: What is this SECTOR: partition, file system, file",
     "      F3: Enter the EDIT or ZAP mode",
     "      F5: Select another FILE or DISK to zap",
     "------------------ Recovery File Functions -------------------",
