@@ -98,6 +98,12 @@ std::vector<std::string> LinesOf(const Answer& a) {
   std::vector<std::string> lines;
   lines.push_back("Sector " + Number(f.sector) + " of " + Number(sectors::LastSector));
   lines.push_back(Labelled("Table:", TableText()));
+  const disklayout::DiskReader& reader = disklayout::SectorLayout.Reader;
+  if (!reader.sectorSizeNote.empty())
+    lines.push_back(Continued(reader.sectorSizeNote));
+  else if (reader.sectorSize != disklayout::EditorSectorSize)
+    lines.push_back(Continued("disk sectors of " + std::to_string(reader.sectorSize) +
+                              " bytes (DEXLON_SECTOR_SIZE)"));
   if (!disklayout::SectorLayout.Map.problem.empty() &&
       !disklayout::SectorLayout.Map.tableType.empty())
     lines.push_back(Continued(disklayout::SectorLayout.Map.problem));

@@ -10,8 +10,8 @@
 namespace dialogs {
 
 void GoToSector(int64_t sector) {
-  sector = std::clamp<int64_t>(sector, 0, std::max<int32_t>(sectors::LastSector, 0));
-  sectors::CurrentSector = static_cast<int32_t>(sector);
+  sectors::CurrentSector =
+      std::clamp<int64_t>(sector, 0, std::max<int64_t>(sectors::LastSector, 0));
   view::ReadCurrentSector();
   view::DrawSector();
 }

@@ -13,7 +13,7 @@ unsigned SectorSizeSetting(std::string& note) {
   if (!text || text->empty()) return 512;
   for (unsigned size : {512u, 1024u, 2048u, 4096u})
     if (*text == std::to_string(size)) return size;
-  note = "DEXLON_SECTOR_SIZE is not 512, 1024, 2048 or 4096: 512 taken";
+  note = "DEXLON_SECTOR_SIZE unknown: 512-byte sectors taken";
   return 512;
 }
 

@@ -86,6 +86,10 @@ void ProbeReader(DiskReader reader) {
 }
 
 void EnsureProbed() {
+  if (SectorLayout.MapStale) {
+    SectorLayout.MapStale = false;
+    ProbeAll();
+  }
   if (!SectorLayout.Probed) {
     ForgetTarget();
     DiskReader reader;
@@ -160,7 +164,7 @@ void ForgetTarget() {
 }
 
 void ForgetAfterWrite(int64_t sector) {
-  if (!SectorLayout.Probed) return;
+  if (!SectorLayout.Probed || SectorLayout.MapStale) return;
   for (size_t i = 0; i < SectorLayout.FileSystems.size(); ++i) {
     const FileSystem& fs = SectorLayout.FileSystems[i];
     if (sector < fs.first || sector > fs.last) continue;
@@ -171,12 +175,7 @@ void ForgetAfterWrite(int64_t sector) {
   }
   // A table's sector, or one outside every file system (where a table may
   // be made): the whole map is read again.
-  DiskReader reader = SectorLayout.Reader;
-  SectorLayout.Reader = {};
-  CloseAllStructures();
-  SectorLayout = {};
-  SectorLayout.Reader = reader;
-  ProbeAll();
+  SectorLayout.MapStale = true;
 }
 
 void ResetSectorLayout() {

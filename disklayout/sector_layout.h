@@ -22,6 +22,7 @@ struct SectorLayoutState {
   PartitionMap Map;
   std::vector<FileSystem> FileSystems;
   std::vector<bool> FileSystemStale;  // to be probed again before the next answer
+  bool MapStale = false;              // the whole map, likewise
 };
 
 extern SectorLayoutState SectorLayout;
@@ -60,7 +61,8 @@ void ForgetTarget();
 
 // A sector was written: what came from the structure it lies in is probed
 // again when next needed (the partition map for a table's sector or one
-// outside every file system; else that file system).
+// outside every file system; else that file system). Cheap: a run of
+// writes costs one probe afterwards.
 void ForgetAfterWrite(int64_t sector);
 
 void ResetSectorLayout();

@@ -33,8 +33,8 @@ TEST_F(LayoutCache, AWriteIntoTheTableReadsTheMapAgain) {
   EXPECT_EQ(SectorLayout.Map.tableType, "dos");
   // A write there drops it.
   disklayout::ForgetAfterWrite(0);
-  EXPECT_EQ(SectorLayout.Map.tableType, "");
   EXPECT_EQ(disklayout::FactsAbout(0).hint, "");
+  EXPECT_EQ(SectorLayout.Map.tableType, "");
   EXPECT_EQ(disklayout::FactsAbout(2048).partition, nullptr);
 }
 

@@ -159,6 +159,17 @@ TEST_F(LayoutOracle, FileSystemsAndTheirStructures) {
     EXPECT_EQ(disklayout::FactsAbout(34816 + 3).hint, "ext4 sb");
     EXPECT_EQ(disklayout::FactsAbout(34816 + 4).hint, "grp desc");
     EXPECT_EQ(disklayout::FactsAbout(34816 + 2 * 8193).hint, "sb backup");
+    // The places the window offers in ext4: the superblock and the group
+    // descriptors, where fsstat has them (blocks 1 and 2 of 1 KiB).
+    const auto places = disklayout::PlacesFor(disklayout::FactsAbout(34816 + 5000));
+    const auto placeAt = [&places](const std::string& name) {
+      for (const auto& p : places)
+        if (p.name == name) return p.sector;
+      return int64_t{-1};
+    };
+    EXPECT_EQ(placeAt("the partition's start"), 34816);
+    EXPECT_EQ(placeAt("superblock"), 34816 + 2);
+    EXPECT_EQ(placeAt("group descriptors"), 34816 + 4);
     // NTFS: the MFT starts at the cluster fsstat names.
     const std::string ntfs = Tool("fsstat -o 83968 " + image);
     const size_t at = ntfs.find("First Cluster of MFT: ");

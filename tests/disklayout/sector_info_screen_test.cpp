@@ -170,6 +170,78 @@ TEST_F(SectorInfoScreen, AWriteIntoTheTableChangesTheHint) {
   EXPECT_EQ(testing_support::ReadBytes(copy)[511], 0);
 }
 
+// A disk of 4096-byte sectors, with the setting: its partitions and file
+// systems where mmls -b 4096 has them, in the editor's 512-byte sectors.
+TEST_F(SectorInfoScreen, FourKilobyteSectorsWithTheSetting) {
+  setenv("DEXLON_SECTOR_SIZE", "4096", 1);
+  Seek(34816 + 100).Key("S-F10").Pause(10).Check([] {
+    const std::string text = WindowText();
+    EXPECT_NE(text.find("Table:       GPT, 2 partitions"), std::string::npos) << text;
+    EXPECT_NE(text.find("disk sectors of 4096 bytes"), std::string::npos) << text;
+    EXPECT_NE(text.find("Partition:   2, Microsoft basic data"), std::string::npos) << text;
+    EXPECT_NE(text.find("sectors 34816 - 100351; this is its sector 100"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("File system: vfat FAT16"), std::string::npos) << text;
+  });
+  host.Type("1").Check([] { EXPECT_EQ(sectors::CurrentSector, 34816); });
+  host.Key("Esc").Key("y");
+  RunOn("gpt4k.img");
+  unsetenv("DEXLON_SECTOR_SIZE");
+}
+
+// A setting the program cannot take is told, and 512 bytes are taken.
+TEST_F(SectorInfoScreen, AnUnknownSectorSizeIsTold) {
+  setenv("DEXLON_SECTOR_SIZE", "4000", 1);
+  host.Key("S-F10").Pause(10).Check([] {
+    const std::string text = WindowText();
+    EXPECT_NE(text.find("DEXLON_SECTOR_SIZE unknown: 512-byte sectors taken"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Table:       MBR (dos), 3 partitions"), std::string::npos) << text;
+  });
+  host.Key("Esc").Key("Esc").Key("y");
+  RunOn("mbr.img");
+  unsetenv("DEXLON_SECTOR_SIZE");
+}
+
+// A global replacement writes in batches: the file system it wrote into is
+// probed again, and the window shows the new label.
+TEST_F(SectorInfoScreen, AGlobalReplacementIsSeenToo) {
+  testing_support::TempDir dir;
+  const std::string copy = dir / "relabelled.img";
+  ASSERT_EQ(testing_support::Run("cp --sparse=always " + images + "/mbr.img " + copy), 0);
+  Seek(2048).Key("S-F10").Pause(10).Check(
+      [] { EXPECT_NE(WindowText().find("label \"FATVOL\""), std::string::npos) << WindowText(); });
+  host.Key("Esc").Key("Home");
+  host.Key("F8").Key("C-e").Type("FATVOL").Key("Enter").Key("C-e").Type("NEWVOL").Key("Enter");
+  host.Key("C-e").Key("Enter").Keys("n y").Pause(50);
+  Seek(2048).Key("S-F10").Pause(10).Check(
+      [] { EXPECT_NE(WindowText().find("label \"NEWVOL\""), std::string::npos) << WindowText(); });
+  host.Key("Esc").Key("Esc").Key("y");
+  testing_support::RunProgram(host, {copy});
+  EXPECT_TRUE(host.ScriptDone());
+}
+
+// Sector numbers past 32 bits: a partition at sector 2^32 of a sparse
+// 2.2 TiB GPT disk, reached from the list of partitions.
+TEST_F(SectorInfoScreen, APartitionPast32BitSectors) {
+  testing_support::TempDir dir;
+  const std::string disk = dir / "large.img";
+  ASSERT_EQ(testing_support::Run("truncate -s 2200G " + disk +
+                                 " && PATH=$PATH:/usr/sbin sgdisk -n 1:4294967296:+2048 " + disk +
+                                 " >/dev/null 2>&1"),
+            0);
+  host.Key("S-F10").Type("L").Key("Enter").Check(
+      [] { EXPECT_EQ(sectors::CurrentSector, int64_t{4294967296}); });
+  host.Key("S-F10").Check([] {
+    EXPECT_NE(WindowText().find("sectors 4294967296 - 4294969343; this is its sector 0"),
+              std::string::npos)
+        << WindowText();
+  });
+  host.Key("Esc").Key("Esc").Key("y");
+  testing_support::RunProgram(host, {disk, "/R"});
+  EXPECT_TRUE(host.ScriptDone());
+}
+
 // A key typed while the files are walked stops the walk; F walks again.
 TEST_F(SectorInfoScreen, AKeyStopsTheWalkOfTheFiles) {
   if (!disklayout::HaveStructureLibrary()) GTEST_SKIP() << "built without The Sleuth Kit";
