@@ -49,6 +49,13 @@ const std::string& UsageText() {
       "                     and file, and the places to go from there\n"
       "  Ctrl-F             search for a text in UTF-8, UTF-16LE and UTF-16BE at once,\n"
       "                     across sector boundaries too\n"
+      "  Ctrl-PgDn, Ctrl-PgUp  the next, the previous sector with data (not all zeros);\n"
+      "                     the holes of a sparse file are passed without reading them\n"
+      "  Shift-F6           find the next or previous sector not all one byte\n"
+      "  Shift-F5           compare with another file or disk (read-only); again: close\n"
+      "                     it, or save the differing sectors as a map or as ranges\n"
+      "  Ctrl-N, Ctrl-B     the next, the previous sector that differs from the other\n"
+      "  Ctrl-W             show the other side of the comparison at the same sector\n"
       "\n"
       "Ctrl-\\ stands for Ctrl-Break.\n";
   return text;

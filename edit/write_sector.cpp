@@ -10,6 +10,8 @@
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 #include "view/current_sector.h"
 
@@ -105,6 +107,10 @@ WriteOutcome WriteCurrentSector() {
 }  // namespace
 
 bool RefuseReadOnlyTarget() {
+  if (sectors::ComparisonShown()) {
+    ShowFailure("The comparison target is read-only: Ctrl-W shows the target");
+    return true;
+  }
   if (!sectors::ReadOnlyTargets) return false;
   ShowFailure("Opened read-only (/R): nothing is written!");
   return true;
@@ -122,6 +128,8 @@ WriteOutcome WriteSector() {
   WriteState.OverOthers = false;
   report.outcome = WriteCurrentSector();
   report.overOthers = WriteState.OverOthers;
+  // A write may fill a hole: the map of the file's holes is walked anew.
+  if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);
   return report.outcome;
 }

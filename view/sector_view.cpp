@@ -8,6 +8,7 @@
 #include "config/config_block.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
+#include "view/difference_marks.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
 
@@ -71,6 +72,7 @@ void DrawSector() {
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
   if (RecordHighlight) PaintRecords();
+  PaintDifferences();
   DrawLayoutHint();
 }
 
@@ -127,6 +129,7 @@ int DumpOffsetAt(int row, int col, bool& inHex) {
 
 void ResetSectorView() {
   SectorView = {};
+  ResetDifferenceMarks();
 }
 
 }  // namespace view

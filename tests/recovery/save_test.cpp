@@ -420,3 +420,27 @@ TEST_F(SaveCommands, AFileSizeLimitInsideABatchKeepsTheWholeRecordsBeforeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A range over a sparse file: its holes are written as zero records without
+// a read, its data as read, the short last sector padded with zeros; the
+// records are the target's bytes exactly.
+TEST_F(SaveCommands, ARangeOverHolesHoldsTheTargetsBytes) {
+  const std::string target = dir / "sparse.img";
+  int fd = open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 3000 * 512 + 100), 0);
+  std::vector<uint8_t> data(1024, 0x5A);
+  ASSERT_EQ(pwrite(fd, data.data(), data.size(), 1499 * 512 + 300), 1024);
+  ASSERT_EQ(pwrite(fd, "end", 3, 3000 * 512 + 97), 3);
+  close(fd);
+  OpenByName("holes.rec");
+  SaveRange("0", "3000").Check([] { EXPECT_EQ(recovery::RecordCounter, 3000); });
+  Run({target});
+  std::vector<uint8_t> expected = ReadBytes(target);
+  expected.resize(3001 * 512, 0);
+  EXPECT_EQ(ReadBytes(dir / "holes.rec"), expected);
+}
+
+}  // namespace
