@@ -23,9 +23,10 @@ struct AppState {
   uint16_t SavedCursorLines = 0;
   uint8_t SavedTextAttr = 0;
 
-  bool QuitRequested = false;    // set by the quit question; ends the command loop
-  bool FromCommandLine = false;  // from start-up until the first target is open
-  bool TargetNamed = false;      // the command line names a target
+  bool QuitRequested = false;         // set by the quit question; ends the command loop
+  bool FromCommandLine = false;       // from start-up until the first target is open
+  bool TargetNamed = false;           // the command line names a target
+  std::string ComparisonNameAsGiven;  // offered again at the next Shift-F5
 };
 
 extern AppState App;
@@ -35,6 +36,7 @@ inline std::string& CommandArg2 = App.CommandArg2;
 inline int& CommandArgCount = App.CommandArgCount;
 inline std::string& CommandTargetAsTyped = App.CommandTargetAsTyped;
 inline std::string& StartDirectory = App.StartDirectory;
+inline std::string& ComparisonNameAsGiven = App.ComparisonNameAsGiven;
 inline uint8_t& SavedColourSelect = App.SavedColourSelect;
 inline uint16_t& SavedCursorLines = App.SavedCursorLines;
 inline uint8_t& SavedTextAttr = App.SavedTextAttr;

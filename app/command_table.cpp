@@ -2,14 +2,18 @@
 
 #include <iterator>
 
+#include "app/compare_target.h"
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
 #include "dialogs/command_help.h"
-#include "edit/edit_mode.h"
-#include "edit/take_back.h"
+#include "dialogs/compare_commands.h"
+#include "dialogs/find_sector.h"
+#include "dialogs/sector_info.h"
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
+#include "edit/edit_mode.h"
+#include "edit/take_back.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
@@ -34,12 +38,15 @@ void ConfigureThisCopy() {
 
 const CommandBinding CommandTable[] = {
     {0, "Ctrl-Break", [] { InterruptionDialog(0); }},
+    {2, "Ctrl-B", dialogs::GoPreviousDifference},
     {3, "Ctrl-C", [] { InterruptionDialog(3); }},
     {6, "Ctrl-F", search::FindEncodedText},
     {9, "Tab", view::GoNextSector},
+    {14, "Ctrl-N", dialogs::GoNextDifference},
     {16, "Ctrl-P", print::PrintCommand},
     {18, "Ctrl-R", dialogs::ToggleRecordHighlight},
     {21, "Ctrl-U", edit::TakeBackLastWrite},
+    {23, "Ctrl-W", dialogs::SwapComparedSides},
     {26, "Ctrl-Z", ConfigureThisCopy},
     {27, "Esc", [] { InterruptionDialog(27); }},
     {271, "Shift-Tab", view::GoPreviousSector},
@@ -66,9 +73,14 @@ const CommandBinding CommandTable[] = {
     {341, "Shift-F2", recovery::SaveRange},
     {342, "Shift-F3", dialogs::InspectValues},
     {343, "Shift-F4", dialogs::SeekOffset},
+    {344, "Shift-F5", CompareTarget},
+    {345, "Shift-F6", dialogs::FindSectorDialog},
     {346, "Shift-F7", view::ToggleHexValues},
     {347, "Shift-F8", search::RepeatSearch},
+    {349, "Shift-F10", dialogs::ShowSectorInfo},
     {366, "Alt-F7", view::ToggleInternational},
+    {374, "Ctrl-PgDn", dialogs::GoNextDataSector},
+    {388, "Ctrl-PgUp", dialogs::GoPreviousDataSector},
 };
 
 }  // namespace

@@ -82,15 +82,7 @@ bool HasWildcard(const std::string& name) {
 // name in the case it was typed, also after a failed open: upper-cased, it
 // could name another file of the same letters.
 void ReadTargetName() {
-  std::string& name = sectors::TargetNameAsGiven;
-  do {
-    ui::KeyCode key = 0;
-    ui::InputFieldScrolled(FieldRow, FieldCol, FieldWidth, NameCapacity, Role(config::RoleFilename),
-                           name, key);
-    if (key == KeyEsc) Shutdown();
-    if (name.empty() || key == KeyF2) name = "*.*";
-    if (HasWildcard(name)) name = ui::FileSelector(4, 45, name, Role(config::RoleHelpBright));
-  } while (name.empty());
+  if (!AskTargetName(FieldRow, FieldCol, FieldWidth, sectors::TargetNameAsGiven)) Shutdown();
 }
 
 void ShowFailure(const std::string& text) {
@@ -98,6 +90,17 @@ void ShowFailure(const std::string& text) {
 }
 
 }  // namespace
+
+bool AskTargetName(int row, int col, int width, std::string& name) {
+  do {
+    ui::KeyCode key = 0;
+    ui::InputFieldScrolled(row, col, width, NameCapacity, Role(config::RoleFilename), name, key);
+    if (key == KeyEsc) return false;
+    if (name.empty() || key == KeyF2) name = "*.*";
+    if (HasWildcard(name)) name = ui::FileSelector(4, 45, name, Role(config::RoleHelpBright));
+  } while (name.empty());
+  return true;
+}
 
 void AskTarget() {
   InstallStartZones();

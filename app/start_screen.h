@@ -13,6 +13,12 @@ namespace app {
 // is open. Esc at the prompt ends the program through Shutdown.
 void AskTarget();
 
+// The name of a target, typed into a field of `width` cells at (row, col)
+// or chosen with the file selector (F2, an empty field, or a name with
+// wildcards, which becomes the mask); false on Esc. The name keeps the case
+// it was typed in.
+bool AskTargetName(int row, int col, int width, std::string& name);
+
 // Tells the user why OpenTargetByName failed.
 void ReportOpenFailure(sectors::OpenResult result);
 

@@ -5,6 +5,7 @@
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "dialogs/seek_state.h"
+#include "disklayout/sector_layout.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_files.h"
 #include "platform/system.h"
@@ -101,6 +102,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
 
 void OpenTarget() {
   sectors::CloseTarget();
+  disklayout::ForgetTarget();
   recovery::CloseRecoveryFile();
   if (FromCommandLine && TargetNamed) {
     sectors::OpenResult result = sectors::OpenTargetByName(CommandTargetAsTyped);
@@ -129,6 +131,7 @@ void BeginEditing() {
 
 void Shutdown() {
   // Errors of the closing steps never stop the exit.
+  disklayout::ForgetTarget();
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();
   journal::ResetJournal();

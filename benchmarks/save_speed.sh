@@ -25,6 +25,7 @@ last=$((mib * 2048 - 1))
 dd_time() {
   local t0
   rm -f "$dir/out.dd"
+  sync  # no earlier round's dirty pages charged to this one
   t0=$(now)
   dd if="$dir/target.bin" of="$dir/out.dd" "$@" conv=fdatasync status=none
   elapsed "$t0" "$(now)"
@@ -50,6 +51,7 @@ editor_save() {
   tm send-keys -t main -l 0
   tm send-keys -t main Enter
   tm send-keys -t main -l "$last"
+  sync
   local t0
   t0=$(now)
   tm send-keys -t main Enter
@@ -64,10 +66,17 @@ editor_save() {
 
 big=() small=() editor=()
 start_editor "$dir/target.bin"
+# The order turns each round: the first write after a large file was
+# removed can pay for freeing its blocks.
 for ((r = 1; r <= rounds; r++)); do
-  big+=("$(dd_time bs=1M)")
+  if ((r % 2)); then
+    editor+=("$(editor_save)")
+    big+=("$(dd_time bs=1M)")
+  else
+    big+=("$(dd_time bs=1M)")
+    editor+=("$(editor_save)")
+  fi
   small+=("$(dd_time bs=512)")
-  editor+=("$(editor_save)")
 done
 echo "best of $rounds, $mib MiB from the page cache to $dir:"
 report "range save of $mib MiB" "dd bs=1M" "${big[*]}" "${editor[*]}"

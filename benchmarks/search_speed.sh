@@ -10,8 +10,9 @@
 #   - on the zeros, both for 00 00 00 00 00 00 00 01 against F6,
 #   - on the text, both for an absent word against F8,
 # and prints the best time of each and the ratios editor / grep and
-# editor / rg (below 1: the editor is faster). Then it scans a sparse 100 GiB file for a while and
-# shows the resident memory (VmHWM, the peak) before a key stops the scan.
+# # editor / rg (below 1: the editor is faster). Then it searches a sparse
+# 100 GiB file (its holes are passed without reading them) and shows the
+# resident memory (VmHWM, the peak) after the search.
 # A figure, not a test: nothing here fails on a time.
 #   benchmarks/search_speed.sh [build-release/dexlon] [rounds]
 set -euo pipefail
@@ -136,8 +137,8 @@ report "zeros, 00 00 00 00 00 00 00 01" "rg" "${zero_rg[*]}" "${zero_editor[*]}"
 report "English-like text, absent word" grep "${word_grep[*]}" "${word_editor[*]}"
 report "English-like text, absent word" "rg" "${word_rg[*]}" "${word_editor[*]}"
 
-# Memory while a sparse 100 GiB file is scanned: the run buffer is the only
-# thing the scan adds, whatever the size.
+# Memory of a search of a sparse 100 GiB file: the run buffer is the only
+# thing the scan adds, whatever the size (holes_speed.sh times the scan).
 rm -f "$dir/random.bin" "$dir/zeros.bin" "$dir/text.bin"
 truncate -s 100G "$dir/sparse.img"
 start_search "$dir/sparse.img"
@@ -149,8 +150,7 @@ tm send-keys -t main -l "$text"
 tm send-keys -t main Enter C-e Enter C-e Enter
 wait_for "Ignore UPPER/lower case?"
 tm send-keys -t main n
-sleep 3
-during=$(awk '$1 == "VmHWM:" { print $2 " " $3 }' "/proc/$pid/status")
+wait_for "Text NOT found."
+after=$(awk '$1 == "VmHWM:" { print $2 " " $3 }' "/proc/$pid/status")
 tm send-keys -t main Space
-wait_for "Search ABORTED."
-echo "sparse 100 GiB file: VmRSS before the search $before, VmHWM after 3 s of scanning $during"
+echo "sparse 100 GiB file: VmRSS before the search $before, VmHWM after it $after"

@@ -9,16 +9,20 @@
 namespace dialogs {
 
 struct SeekState {
-  std::string StartSectorText;   // F4 and the search start fields edit the same text
-  std::string RecordLengthText;  // the default of the next Ctrl-R
+  std::string StartSectorText;      // F4 and the search start fields edit the same text
+  std::string RecordLengthText;     // the default of the next Ctrl-R
+  std::string FillByteText = "00";  // the fill byte of the last "Find a sector", in hex
+  std::string MapNameText;          // the file of the last map of differences
 };
 
 extern SeekState Seek;
 
 inline std::string& StartSectorText = Seek.StartSectorText;
 inline std::string& RecordLengthText = Seek.RecordLengthText;
+inline std::string& FillByteText = Seek.FillByteText;
+inline std::string& MapNameText = Seek.MapNameText;
 
-// Both texts empty (start-up, tests).
+// The texts as at start-up (tests).
 void ResetSeekState();
 
 // A typed sector number made a sector of the target: above LastSector it is

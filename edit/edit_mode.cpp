@@ -12,6 +12,7 @@
 #include "ui/key_codes.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "view/layout_hint.h"
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/key_bars.h"
@@ -164,6 +165,7 @@ void EnterEditMode() {
   const std::array<uint8_t, sectors::SectorSize> bytesAtStart = sectors::SectorBuffer;
   const uint16_t validAtStart = sectors::ValidBytes;
   ShowMode(" Edit ", view::DrawEditKeyBar);
+  view::ClearLayoutHint();
   EditSector(bytesAtStart, validAtStart);
   ShowMode(" Read ", view::DrawReadKeyBar);
   // The old picture is true only when the re-read brought back the bytes it

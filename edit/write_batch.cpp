@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "disklayout/sector_layout.h"
 #include "edit/write_failure.h"
 #include "edit/write_journal.h"
 #include "edit/write_sector.h"
@@ -80,6 +81,9 @@ size_t WriteSectorBatch(const std::vector<SectorChange>& changes) {
   }
   size_t written = 0;
   while (written < usable && (failure = WriteChange(changes[written])).empty()) ++written;
+  // What the layout kept of the structures written may be stale now, flushed
+  // or not.
+  for (size_t k = 0; k < written; ++k) disklayout::ForgetAfterWrite(changes[k].sector);
   if (written > 0 && !sectors::DiskMode) {
     // Only the flush tells whether the bytes are on the medium: without it
     // none of them counts as written.

@@ -4,11 +4,14 @@
 
 #include "config/config_block.h"
 #include "edit/changed_on_disk.h"
+#include "disklayout/sector_layout.h"
 #include "edit/write_failure.h"
 #include "edit/write_journal.h"
 #include "edit/write_question.h"
 #include "platform/dos_errors.h"
 #include "platform/in_place_write.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 #include "view/current_sector.h"
 
@@ -96,12 +99,18 @@ WriteOutcome WriteCurrentSector() {
   }
   sectors::RememberSectorAsRead();
   SectorWritten = true;
+  // What the layout knows of the structure written may be stale now.
+  disklayout::ForgetAfterWrite(sectors::CurrentSector);
   return WriteOutcome::Written;
 }
 
 }  // namespace
 
 bool RefuseReadOnlyTarget() {
+  if (sectors::ComparisonShown()) {
+    ShowFailure("The comparison target is read-only: Ctrl-W shows the target");
+    return true;
+  }
   if (!sectors::ReadOnlyTargets) return false;
   ShowFailure("Opened read-only (/R): nothing is written!");
   return true;
@@ -119,6 +128,8 @@ WriteOutcome WriteSector() {
   WriteState.OverOthers = false;
   report.outcome = WriteCurrentSector();
   report.overOthers = WriteState.OverOthers;
+  // A write may fill a hole: the map of the file's holes is walked anew.
+  if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);
   return report.outcome;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/posix_io.h"
+#include "platform/read_only_twin.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -167,6 +168,11 @@ bool DriveStillNamed(int drive) {
   const Drive& entry = drives[static_cast<size_t>(drive)];
   if (entry.fd < 0 || entry.absolute.empty()) return true;
   return NameStillNames(entry.absolute, entry.fd);
+}
+
+FileHandle DriveReadOnlyTwin(int drive) {
+  Drive* entry = OpenDrive(drive);
+  return entry ? OpenReadOnlyTwin(entry->fd) : NoFile;
 }
 
 void CloseDrives() {

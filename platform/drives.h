@@ -60,6 +60,11 @@ FileIdentity DriveIdentity(int drive);
 // drive not opened yet, which is opened by its name as it is now.
 bool DriveStillNamed(int drive);
 
+// A read-only descriptor of the drive's device or image (opening the drive
+// at its first use), for readers of its layout; NoFile when there is none.
+// The caller closes it with DosClose.
+FileHandle DriveReadOnlyTwin(int drive);
+
 // Closes every drive opened so far (a new target, the end, tests).
 void CloseDrives();
 

@@ -283,6 +283,14 @@ const std::vector<KeyBinding>& ExtraKeyBindings() {
   return bindings;
 }
 
+const std::vector<TerminfoKey>& TerminfoKeyBindings() {
+  static const std::vector<TerminfoKey> keys = {
+      {"kNXT5", ModifiedKeyCode(CtrlModifier, KeyPgDn)},
+      {"kPRV5", ModifiedKeyCode(CtrlModifier, KeyPgUp)},
+  };
+  return keys;
+}
+
 std::optional<KeyPress> KeyPressForInput(FunctionKeyLayout layout, TerminalInput input) {
   if (!input.functionKey) {
     if (input.code < 0) return std::nullopt;

@@ -87,6 +87,15 @@ struct KeyBinding {
 // F1-F5.
 const std::vector<KeyBinding>& ExtraKeyBindings();
 
+// Keys some terminals send in forms of their own, which their terminfo
+// entry names under an extended capability (rxvt's Ctrl-PgDn is ESC [ 6 ^,
+// kNXT5): the host binds the sequence the entry holds to the code.
+struct TerminfoKey {
+  const char* capability;
+  int32_t code;
+};
+const std::vector<TerminfoKey>& TerminfoKeyBindings();
+
 struct KeyDecoder {
   FunctionKeyLayout layout = FunctionKeyLayout::Xterm;
   bool escapePending = false;

@@ -226,6 +226,10 @@ void TerminalHost::Impl::Activate() {
   keypad(stdscr, TRUE);
   set_escdelay(escapeDelayMs);
   for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
+  for (const TerminfoKey& k : TerminfoKeyBindings()) {
+    const std::string sequence = TerminfoString(k.capability);
+    if (!sequence.empty()) define_key(sequence.c_str(), k.code);
+  }
   if (mouseAvailable) {
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);

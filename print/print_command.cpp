@@ -51,10 +51,11 @@ std::string PrintWholeTarget() {
   int64_t s = 0;
   bool stopped = false;
   std::string text;
+  sectors::HoleCursor holes;  // a hole's pages are its zeros, printed without a read
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = s;
-    view::ReadCurrentSector();
+    view::ReadCurrentSectorOrHole(holes);
     text.clear();
     AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
     text += BlankLines;

@@ -11,6 +11,7 @@
 #include "recovery/record_file.h"
 #include "recovery/recovery_state.h"
 #include "recovery/shown_name.h"
+#include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/key_codes.h"
@@ -82,7 +83,8 @@ bool AskRange(std::string& firstText, std::string& lastText) {
 // outside the target are zero records, the bytes a read there would leave,
 // without a read or its error pause; a sector the run did not bring whole
 // (unreadable, the short last sector of a file) is read by itself, with its
-// error shown, and ends its batch.
+// error shown, and ends its batch. The sectors of a hole are zero records
+// too, without a read.
 struct RangeSaver {
   int64_t next;  // the next sector to save
   int64_t last;
@@ -103,7 +105,15 @@ struct RangeSaver {
       std::memset(records, 0, static_cast<size_t>(count) * sectors::SectorSize);
       return count;
     }
-    const auto count = static_cast<int32_t>(std::min<int64_t>(end, sectors::LastSector) - next + 1);
+    // A hole's records are its zeros, written without a read; a run of data
+    // ends where the next hole begins.
+    const sectors::SectorStretch stretch = sectors::StretchFrom(next);
+    const auto count = static_cast<int32_t>(std::min<int64_t>(
+        std::min<int64_t>(end, sectors::LastSector) - next + 1, std::max<int64_t>(stretch.sectors, 1)));
+    if (stretch.hole) {
+      std::memset(records, 0, static_cast<size_t>(count) * sectors::SectorSize);
+      return count;
+    }
     const auto whole =
         batch ? static_cast<int32_t>(sectors::ReadSectorRun(records, next, count)) : 0;
     if (whole > 0) return whole;

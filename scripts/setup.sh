@@ -21,13 +21,19 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # is the oracle of the GUID form; screen, and the X server, emulators and
 # xdotool of tests/terminal/system_emulators.sh, run the program in real
 # terminals; dpkg-dev's dpkg-shlibdeps gives the Debian package (cpack -G
-# DEB) its dependencies.
+# DEB) its dependencies; sleuthkit, ntfs-3g, gdisk, fdisk and e2fsprogs make
+# and read the disk-layout tests' images; xfsprogs and btrfs-progs make the
+# file systems the holes tests mount.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
-  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool dpkg-dev)
+  uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool dpkg-dev sleuthkit ntfs-3g gdisk
+  fdisk e2fsprogs xfsprogs btrfs-progs)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
-# perl and dd (coreutils) are the tools a user would pick instead, and
-# hexedit and vbindiff the viewers whose screens are weighed against its.
-benchmark_packages=(tmux ripgrep xxd perl coreutils hexedit vbindiff)
+# perl and dd (coreutils), grep, cmp (diffutils), sleuthkit's ifind and
+# ffind are the tools a user would pick instead, and hexedit and vbindiff
+# the viewers whose screens are weighed against its; e2fsprogs makes the
+# ext4 image.
+benchmark_packages=(tmux ripgrep xxd perl coreutils grep diffutils hexedit vbindiff sleuthkit
+  e2fsprogs)
 
 packages=("${editor_packages[@]}")
 if [ "${1:-}" = "--benchmarks" ]; then

@@ -5,7 +5,8 @@
 # (-O3 warns of what -O2 does not, and a byte editor must not care which way
 # char leans); the unit and screen tests once more built by clang++, where it
 # is installed, with the fuzz targets (libFuzzer) run for a few seconds
-# each. Warnings are errors in every one of them. The random sessions of
+# each; the disk-layout tests once more built without The Sleuth Kit.
+# Warnings are errors in every one of them. The random sessions of
 # tests/chaos/ run in every build; the system tests (real devices and
 # emulators, label system) in the plain build only; scripts/chaos.sh and scripts/fuzz.sh run
 # them and the fuzz targets longer. It fails when it leaves new files in the
@@ -23,6 +24,9 @@ scripts/new_files.sh snapshot "$before"
 scripts/setup.sh build $strict
 scripts/setup.sh build-sanitize $strict -DDEXLON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 scripts/setup.sh build-release $strict -DCMAKE_BUILD_TYPE=Release -DDEXLON_CHAR_SIGN=unsigned
+# Without The Sleuth Kit (cheap: the program and the disk-layout tests only).
+scripts/setup.sh --only dexlon build-notsk $strict -DDEXLON_TSK=OFF
+scripts/setup.sh --only test_disklayout build-notsk $strict -DDEXLON_TSK=OFF
 clang=false
 if command -v clang++ >/dev/null; then
   clang=true
@@ -39,6 +43,8 @@ ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --no-tests=error --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system || status=1
 echo "== tests (Release, char unsigned)"
 ctest --no-tests=error --test-dir build-release --output-on-failure -j "$jobs" -LE system || status=1
+echo "== disk-layout tests (built without The Sleuth Kit)"
+ctest --no-tests=error --test-dir build-notsk --output-on-failure -j "$jobs" -R '^disklayout\.' || status=1
 if $clang; then
   echo "== unit and screen tests (clang++)"
   ctest --no-tests=error --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1

@@ -1,6 +1,7 @@
 #include "search/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "search/progress_window.h"
 #include "search/search_sector.h"
 #include "search/search_state.h"
+#include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
@@ -107,6 +109,35 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
   return After::GoOn;
 }
 
+bool PatternAllZeros() {
+  return std::all_of(SearchPattern.begin(), SearchPattern.end(), [](char c) { return c == 0; });
+}
+
+// A hole's sectors from `first`: zeros without a read. Nothing but zeros
+// matches there, so a pattern of other bytes passes the whole hole at once;
+// one of zeros matches in every sector of it, each taken as a read would
+// give it. Returns how the scan goes on.
+After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
+  static const std::array<uint8_t, sectors::SectorSize> zeros{};
+  if (!PatternAllZeros()) {
+    const int64_t last = first + count - 1;
+    sectors::CurrentSector = last;
+    if (Judge(last, SectorResult::NoMatch, outcome) == After::Stop) {
+      TakeSector(last, zeros.data());
+      return After::Stop;
+    }
+    return After::GoOn;
+  }
+  for (int64_t sector = first; sector < first + count; ++sector) {
+    TakeSector(sector, zeros.data());
+    view::DrawStatusLine();
+    After after = Judge(sector, SearchSector(), outcome);
+    if (after != After::GoOn) return after;
+    if (ui::KeyWaiting()) SearchAborted = true;
+  }
+  return After::GoOn;
+}
+
 ScanOutcome RunScan() {
   ScanOutcome outcome;
   const int64_t start = sectors::CurrentSector;
@@ -116,11 +147,33 @@ ScanOutcome RunScan() {
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
   uint32_t lastStatus = platform::MillisecondsNow();
+  // Sectors before this one are known to hold data (or may): the file
+  // system is asked again only there.
+  int64_t dataEnd = start;
   for (int64_t first = start;;) {
     // One look at the keyboard per run, the first before the start sector.
     if (ui::KeyWaiting()) SearchAborted = true;
-    const int32_t count =
-        static_cast<int32_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1));
+    if (first >= dataEnd) {
+      const sectors::SectorStretch stretch = sectors::StretchFrom(first);
+      if (stretch.hole) {
+        const After after = SearchHole(first, stretch.sectors, outcome);
+        // Zeros replaced in a hole are written as any gathered sectors are.
+        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
+          outcome.writeFailed = true;
+          return outcome;
+        }
+        if (after != After::GoOn) return outcome;
+        first += stretch.sectors;
+        // The counting status row passes the hole at once.
+        view::DrawStatusLine();
+        lastStatus = platform::MillisecondsNow();
+        platform::PresentIfDue();
+        continue;
+      }
+      dataEnd = first + std::max<int64_t>(stretch.sectors, 1);
+    }
+    const int32_t count = static_cast<int32_t>(
+        std::min<int64_t>(std::min<int64_t>(runLength, sectors::LastSector - first + 1), dataEnd - first));
     const int32_t whole =
         buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
     // The filter's bytes come from the data: chosen on the first run, and

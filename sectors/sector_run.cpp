@@ -33,4 +33,15 @@ int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count) {
   return static_cast<int64_t>(got / SectorSize);
 }
 
+int ReadLoneSector(int64_t sector, uint8_t* buffer) {
+  if (sector < 0) return -1;
+  if (DiskMode)
+    return platform::AbsoluteDiskReadRun(DriveNumber, sector, 1, buffer) ? SectorSize : -1;
+  uint32_t got = 0;
+  const uint16_t code =
+      platform::DosReadAt(TargetFile, sector * SectorSize, buffer, SectorSize, got);
+  if (code != platform::dos::Ok && code != platform::dos::ShortRead) return -1;
+  return static_cast<int>(got);
+}
+
 }  // namespace sectors

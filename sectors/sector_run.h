@@ -34,4 +34,9 @@ RunBuffer AllocateRunBuffer();
 // says what happened to each.
 int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count);
 
+// One sector by itself into buffer (512 bytes), leaving SectorBuffer alone:
+// how many of its bytes arrived (fewer at the end of a file), or -1 when it
+// could not be read.
+int ReadLoneSector(int64_t sector, uint8_t* buffer);
+
 }  // namespace sectors

@@ -7,6 +7,8 @@
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/boot_sector.h"
+#include "sectors/comparison.h"
+#include "sectors/holes.h"
 
 namespace sectors {
 
@@ -122,6 +124,9 @@ platform::FileIdentity TargetIdentity() {
 
 void CloseTarget() {
   platform::ReleaseFile(platform::FileRole::Target);
+  // A comparison is with this target: it ends with it.
+  CloseComparison();
+  ForgetExtents();
   if (TargetFile != platform::NoFile) {
     platform::DosClose(TargetFile);
     TargetFile = platform::NoFile;
@@ -200,6 +205,8 @@ bool TargetStillNamed() {
 
 void ResetSectors() {
   CloseTarget();
+  ResetHoles();
+  ResetComparison();
   SectorSource = {};
 }
 

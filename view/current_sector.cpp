@@ -48,6 +48,13 @@ sectors::SectorRead ReadCurrentSectorUntilKey() {
   return ReadShowingFailure(true);
 }
 
+void ReadCurrentSectorOrHole(sectors::HoleCursor& cursor) {
+  if (sectors::TakeHoleSector(cursor))
+    DrawStatusLine();
+  else
+    ReadCurrentSector();
+}
+
 // The comparisons also cover an empty target (LastSector -1 while
 // CurrentSector is 0): every move clicks, and nothing is read at a negative
 // position.

@@ -2,6 +2,7 @@
 // the status row, and the four moves from sector to sector.
 #pragma once
 
+#include "sectors/holes.h"
 #include "sectors/sector_source.h"
 
 namespace view {
@@ -16,6 +17,11 @@ sectors::SectorRead ReadCurrentSector();
 // a failure ends at a key, typed before or during it, and leaves the key
 // queued for the work to see.
 sectors::SectorRead ReadCurrentSectorUntilKey();
+
+// For long work that goes forward sector by sector (a range save, a print):
+// a sector in a hole of the file is its zeros without a read, the status
+// row following as it does a read; any other is read by ReadCurrentSector.
+void ReadCurrentSectorOrHole(sectors::HoleCursor& cursor);
 
 // The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
 // previous (PgUp, Up, Left, Shift-Tab). At their end they only click.

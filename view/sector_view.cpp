@@ -1,11 +1,14 @@
 #include "view/sector_view.h"
 
+#include "view/layout_hint.h"
+
 #include <string>
 
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
+#include "view/difference_marks.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
 
@@ -69,6 +72,8 @@ void DrawSector() {
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
   if (RecordHighlight) PaintRecords();
+  PaintDifferences();
+  DrawLayoutHint();
 }
 
 void ResetDumpColours() {
@@ -124,6 +129,7 @@ int DumpOffsetAt(int row, int col, bool& inHex) {
 
 void ResetSectorView() {
   SectorView = {};
+  ResetDifferenceMarks();
 }
 
 }  // namespace view

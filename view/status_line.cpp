@@ -7,6 +7,7 @@
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/difference_marks.h"
 #include "view/main_frame.h"
 #include "view/number_text.h"
 
@@ -58,6 +59,7 @@ void DrawStatusLine() {
   DrawEndMarker();
   if (sectors::LastSector > 0)
     ui::DrawScrollBar(2, 2, 22, PositionBarAttr, sectors::CurrentSector, sectors::LastSector);
+  DrawComparisonCell();
 }
 
 void DrawEndMarker() {

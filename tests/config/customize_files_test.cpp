@@ -579,7 +579,7 @@ namespace {
 // store (a saved copy renamed over it would leave the editor on the old
 // file); the loop device over it is refused in the loop devices' test.
 TEST_F(CustomizeFiles, TheOpenTargetIsNeverTheStore) {
-  host.Key("C-z").Pause(5).Check([this] {
+  host.Key("C-z").Pause(5).Check([] {
     EXPECT_EQ(Cells(7, 5, 16), " Access denied: ") << HeadlessHost::ScreenText();
     EXPECT_FALSE(SettingsShown());
   });

@@ -297,3 +297,50 @@ TEST_F(Seek, RecordColoursComeAndGo) {
 }
 
 }  // namespace
+
+// On a target of 2^40 sectors (tmpfs: past ext4's 16 TiB) each sector field
+// takes all 13 digits of the last sector and the offset field all 15 of the
+// last byte, inside their windows, whose right edges stay as drawn.
+TEST(SeekFields, TheLargestTargetsNumbersFitTheirWindows) {
+  testing_support::ResetProgramState();
+  testing_support::HugeSparseFile huge =
+      testing_support::MakeHugeSparseFile(uint64_t{1} << 49);  // 2^40 sectors
+  if (!huge.whyNot.empty()) GTEST_SKIP() << huge.whyNot;
+  testing_support::TempDir dir;
+  HeadlessHost h;
+  std::string edge;
+  auto field = [&](const char* opens, int row, int col, const std::string& typed, int rightEdge) {
+    h.Key(opens).Pause(5).Check([&, row, rightEdge] { edge = Cells(row, rightEdge, 1); });
+    h.Key("C-e").Type(typed).Check([&, row, col, typed, rightEdge] {
+      EXPECT_EQ(Cells(row, col, static_cast<int>(typed.size()) + 1), typed + " ") << opens;
+      EXPECT_EQ(Cells(row, rightEdge, 1), edge) << opens;
+    });
+  };
+  field("F4", 12, 45, "1099511627774", 59);
+  // The position bar's thumb at row 4 + trunc(sector x 19 / last), in 64 bits.
+  h.Key("Enter").Pause(5).Check([] {
+    EXPECT_EQ(sectors::CurrentSector, 1099511627774);
+    EXPECT_EQ(Cells(22, 2, 1), "\u2666");
+  });
+  h.Key("F4").Key("C-e").Type("549755813888").Key("Enter").Pause(5).Check([] {
+    EXPECT_EQ(Cells(13, 2, 1), "\u2666");  // 2^39: 9.5 rows down
+  });
+  field("S-F4", 12, 43, "562949953421311", 59);
+  h.Key("Enter").Pause(5).Check([] {
+    EXPECT_EQ(sectors::CurrentSector, 1099511627775);
+    EXPECT_EQ(search::MatchOffset, 511);
+    EXPECT_EQ(Cells(23, 2, 1), "\u2666");
+  });
+  h.Key("F1").Pause(5).Type(dir / "saved.rec").Key("Enter").Pause(5);
+  field("S-F2", 12, 39, "1099511627773", 64);
+  h.Key("Enter").Type("1099511627775").Check([] {
+    EXPECT_EQ(Cells(13, 39, 14), "1099511627775 ");
+  });
+  h.Key("Enter").Pause(5).Check([] { EXPECT_EQ(sectors::CurrentSector, 1099511627775); });
+  h.Key("F8").Key("C-e").Type("x").Key("Enter").Key("C-e").Key("Enter");
+  h.Key("C-e").Type("1099511627775").Check([] { EXPECT_EQ(Cells(14, 32, 14), "1099511627775 "); });
+  h.Key("Esc").Pause(5);
+  testing_support::RunProgram(h, {huge.path});
+  EXPECT_TRUE(h.ScriptDone());
+  EXPECT_EQ(testing_support::ReadBytes(dir / "saved.rec").size(), 3u * 512);
+}

@@ -53,6 +53,27 @@ std::string Decoded(FunctionKeyLayout layout, TerminalInput input) {
   return key ? Show(*key) : "nothing";
 }
 
+// Ctrl-PgDn and Ctrl-PgUp: xterm's forms among the host's own bindings,
+// and the capabilities that name other terminals' forms (rxvt's ESC [ 6 ^)
+// giving the same keys.
+TEST(KeyDecoder, CtrlPgDnAndCtrlPgUpInEveryForm) {
+  auto bound = [](const std::string& sequence) {
+    for (const platform::KeyBinding& b : platform::ExtraKeyBindings())
+      if (b.sequence == sequence) return Decoded(FunctionKeyLayout::Xterm, Fn(b.code));
+    return std::string("unbound");
+  };
+  EXPECT_EQ(bound("\033[6;5~"), ShowName("C-PgDn"));
+  EXPECT_EQ(bound("\033[5;5~"), ShowName("C-PgUp"));
+  EXPECT_EQ(ShowName("C-PgDn"), "76/00 C-PgDn");
+  EXPECT_EQ(ShowName("C-PgUp"), "84/00 C-PgUp");
+  std::vector<std::string> named;
+  for (const platform::TerminfoKey& k : platform::TerminfoKeyBindings())
+    named.push_back(std::string(k.capability) + " " +
+                    Decoded(FunctionKeyLayout::Xterm, Fn(k.code)));
+  EXPECT_EQ(named, (std::vector<std::string>{"kNXT5 " + ShowName("C-PgDn"),
+                                             "kPRV5 " + ShowName("C-PgUp")}));
+}
+
 TEST(KeyDecoder, XtermFunctionKeysCrossedWithModifiers) {
   // ncurses numbers the modified function keys in groups of twelve.
   const char* groups[6] = {"", "S-", "C-", "C-", "A-", "A-"};

@@ -257,9 +257,9 @@ TEST_F(SaveCommands, RangeFieldsHoldEveryDigitOfTheLastSector) {
   EXPECT_EQ(ReadBytes(dir / "large.rec"), std::vector<uint8_t>(1024, 0x5A));
 }
 
-// The record numbers are 32-bit and the offsets 64-bit: appending to a file
-// of more than 32767 records goes on at its end, and the range loop passes
-// 32767. At the highest record number a write is refused, never wrapped.
+// Record numbers and offsets are 64-bit: appending to a file of more than
+// 32767 records goes on at its end, and the range loop passes 32767. At the
+// highest record number a write is refused, never wrapped.
 TEST_F(SaveCommands, RecordNumbersDoNotWrap) {
   const uint64_t size = 32769 * 512ull;
   const std::string target = PatternFile("big.bin", 4096);
@@ -296,6 +296,38 @@ TEST_F(SaveCommands, RecordNumbersDoNotWrap) {
   EXPECT_EQ(record(32768), zero) << "nothing was written over the file's middle";
   EXPECT_EQ(record(40000), PatternSector(0, 4096));
   EXPECT_EQ(record(40001), zero);  // sectors 32766 to 32768 of the sparse target
+}
+
+// Past 2^32 records the counter and the offset go on: record 4294967296
+// lies at byte 2 TiB of the (sparse) recovery file, and the message and the
+// range's progress name it whole.
+TEST_F(SaveCommands, RecordsPastFourBillion) {
+  const std::string target = PatternFile("target.bin", 2048);
+  OpenByName("far.rec")
+      .Check([] { recovery::RecordCounter = (int64_t{1} << 32) - 1; })
+      .Key("PgDn")
+      .Key("F2")
+      .Pause(5)
+      .Check([] { EXPECT_TRUE(Shows(12, "Sector #4294967296 written to FAR.REC")); })
+      .Pause(MessageTime)
+      .Key("S-F2")
+      .Pause(5)
+      .Type("2")
+      .Key("Enter")
+      .Type("3")
+      .Key("Enter")
+      .Pause(5)
+      .Check([] { EXPECT_EQ(recovery::RecordCounter, 4294967298); });
+  Run({target});
+  const int fd = open((dir / "far.rec").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(lseek(fd, 0, SEEK_END), 4294967299LL * 512);
+  for (int r = 0; r < 3; ++r) {
+    std::vector<uint8_t> record(512);
+    ASSERT_EQ(pread(fd, record.data(), 512, (4294967296LL + r) * 512), 512);
+    EXPECT_EQ(record, PatternSector(1 + r, 2048)) << "record " << r;
+  }
+  close(fd);
 }
 
 // A file-size limit, as `ulimit -f` sets: the writes past it fail and say
@@ -385,6 +417,30 @@ TEST_F(SaveCommands, AFileSizeLimitInsideABatchKeepsTheWholeRecordsBeforeIt) {
   std::vector<std::vector<uint8_t>> expected{old};
   for (uint64_t s = 5; s < 5 + 530; ++s) expected.push_back(PatternSector(s, size));
   EXPECT_EQ(ReadBytes(dir / "cut.rec"), Joined(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// A range over a sparse file: its holes are written as zero records without
+// a read, its data as read, the short last sector padded with zeros; the
+// records are the target's bytes exactly.
+TEST_F(SaveCommands, ARangeOverHolesHoldsTheTargetsBytes) {
+  const std::string target = dir / "sparse.img";
+  int fd = open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 3000 * 512 + 100), 0);
+  std::vector<uint8_t> data(1024, 0x5A);
+  ASSERT_EQ(pwrite(fd, data.data(), data.size(), 1499 * 512 + 300), 1024);
+  ASSERT_EQ(pwrite(fd, "end", 3, 3000 * 512 + 97), 3);
+  close(fd);
+  OpenByName("holes.rec");
+  SaveRange("0", "3000").Check([] { EXPECT_EQ(recovery::RecordCounter, 3000); });
+  Run({target});
+  std::vector<uint8_t> expected = ReadBytes(target);
+  expected.resize(3001 * 512, 0);
+  EXPECT_EQ(ReadBytes(dir / "holes.rec"), expected);
 }
 
 }  // namespace

@@ -173,4 +173,26 @@ TEST_F(GlobalReplace, ItsJournalHoldsTheChangedSpansAndTheirSectorsAreCheckedWho
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
+// More sectors than a batch holds: two batches of writes, each journalled
+// before it is written, and two batches of restores; every write is taken
+// back and recorded as taken back.
+TEST_F(GlobalReplace, ReplacementsAndUndoOfMoreThanABatch) {
+  std::vector<uint8_t> original = Sectors(700, '.');
+  for (int s = 0; s < 700; ++s) Plant(original, s, s % 500, "abc");
+  const std::string path = BytesFile("target.bin", original);
+  FindTextKeys(host, "abc", "XYZ");
+  host.Keys("n y").Pause(5);
+  Run({path}, Observed());
+  std::vector<uint8_t> replaced = original;
+  for (int s = 0; s < 700; ++s) Plant(replaced, s, s % 500, "XYZ");
+  EXPECT_EQ(ReadBytes(path), replaced);
+  EXPECT_EQ(reports.size(), 700u);
+  EXPECT_EQ(TheJournal().writes.size(), 700u);
+  std::string out;
+  EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
+  EXPECT_NE(out.find("Took back 700 of 700 writes, into 700 sectors."), std::string::npos) << out;
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(TheJournal().undone.size(), 700u);
+}
+
 }  // namespace

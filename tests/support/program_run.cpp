@@ -8,6 +8,7 @@
 #include "config/config_block.h"
 #include "config/customize_state.h"
 #include "dialogs/help_viewer.h"
+#include "disklayout/sector_layout.h"
 #include "dialogs/seek_state.h"
 #include "edit/edit_mode.h"
 #include "edit/write_sector.h"
@@ -51,6 +52,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetHeapLimitForTests(std::nullopt);
   platform::ResetPrinter();
   platform::ResetClaimedFiles();
+  disklayout::ResetSectorLayout();
   sectors::ResetSectors();
   platform::CloseDrives();
   platform::SetDrivesReadOnly(false);

@@ -24,6 +24,8 @@ check_keys() {
   press Right "KeyCode 333  Right"
   press IC "KeyCode 338  Ins"
   press DC "KeyCode 339  Del"
+  press C-NPage "scan 76h  char 00h  KeyCode 374  C-PgDn"
+  press C-PPage "scan 84h  char 00h  KeyCode 388  C-PgUp"
   press Tab "scan 0Fh  char 09h  KeyCode 9  Tab"
   press BTab "scan 0Fh  char 00h  KeyCode 271  S-Tab"
   press Enter "scan 1Ch  char 0Dh  KeyCode 13  Enter"

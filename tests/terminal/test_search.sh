@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Searches in the real executable, in a private tmux server at 80 x 25:
 # F8 finds a text planted at a known sector; a global replacement changes
-# exactly the matches on disk (cmp -l against the expected bytes); a key
-# stops a scan of a sparse 100 GiB file while the status row counts.
+# exactly the matches on disk (cmp -l against the expected bytes); a search
+# of a sparse 100 GiB file passes its holes at once.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # 4000 sectors of blanks, "needle" at sector 1234, offset 100.
@@ -85,26 +85,11 @@ end_session
 start_shell tmux-256color
 start_editor sparse.img
 wait_for "of 209715199" || fail "the 100 GiB file did not open"
+# Its holes are passed over without reading them: the search ends at once
+# (a key stopping a long scan is tests/terminal/system_read_scan.sh, on a
+# loop device, which has no holes to pass).
 find_text absent n
-# The status row counts while the scan runs.
-counting=0
-for ((i = 0; i < 200; i++)); do
-  if row 2 | grep -qE "Sector: +[1-9][0-9]* of 209715199"; then
-    counting=1
-    break
-  fi
-  sleep 0.05
-done
-[ "$counting" = 1 ] || fail "the status row did not count the sectors"
-pid=$(tm list-panes -t main -F '#{pane_pid}')
-editor=$(pgrep -P "$pid" dexlon || true)
-tm send-keys -t main x
-wait_for "Search ABORTED.  Press any key:" 40 || fail "a key did not stop the scan at once"
-# Stopped: the process sleeps while the message waits.
-if [ -n "$editor" ]; then
-  state=$(awk '{ print $3 }' "/proc/$editor/stat")
-  [ "$state" = S ] || fail "the editor is not idle while the message waits (state $state)"
-fi
+wait_for "Text NOT found.  Press any key:" 100 || fail "the search did not pass the holes at once"
 tm send-keys -t main Space
 wait_for "Sector:        0 of 209715199" || fail "not back at the sector of the command"
 quit_editor

@@ -1,0 +1,301 @@
+// The comparison target on the main screen: Shift-F5 opens it (and refuses
+// the target itself), Ctrl-N and Ctrl-B go from difference to difference,
+// the differing bytes are painted as cmp -l lists them, Ctrl-W shows the
+// other side, a write is compared again, sizes that differ are said, and
+// the map of the differences is saved in both forms.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/colour_scheme.h"
+#include "sectors/comparison.h"
+#include "sectors/sector_source.h"
+#include "tests/support/editor_test.h"
+#include "view/sector_view.h"
+
+namespace {
+
+using platform::HeadlessHost;
+using testing_support::Cells;
+using testing_support::ReadBytes;
+
+constexpr int Sector = 512;
+
+// 8192 sectors (4 MiB), each its own number in eight digits, 64 times.
+std::vector<uint8_t> NumberedImage(int sectors = 8192) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(sectors) * Sector);
+  char digits[16];
+  for (int s = 0; s < sectors; ++s) {
+    std::snprintf(digits, sizeof digits, "%08d", s);
+    for (int i = 0; i < Sector / 8; ++i) bytes.insert(bytes.end(), digits, digits + 8);
+  }
+  return bytes;
+}
+
+// The offsets of `sector` that cmp -l lists for the two files.
+std::set<int> CmpOffsets(const std::string& a, const std::string& b, int sector) {
+  std::set<int> offsets;
+  FILE* out = popen(("cmp -l '" + a + "' '" + b + "' 2>/dev/null").c_str(), "r");
+  if (!out) return offsets;
+  long long position = 0;
+  int x = 0, y = 0;
+  while (std::fscanf(out, "%lld %o %o", &position, &x, &y) == 3)
+    if ((position - 1) / Sector == sector)
+      offsets.insert(static_cast<int>((position - 1) % Sector));
+  pclose(out);
+  return offsets;
+}
+
+std::set<int> PaintedOffsets() {
+  std::set<int> painted;
+  const uint8_t changed = config::RoleAttr(config::RoleChanged);
+  for (int o = 0; o < Sector; ++o)
+    if (HeadlessHost::Attr(view::DumpRow(o), view::HexColumn(o)) == changed &&
+        HeadlessHost::Attr(view::DumpRow(o), view::CharColumn(o)) == changed)
+      painted.insert(o);
+  return painted;
+}
+
+class Compare : public testing_support::EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    std::vector<uint8_t> bytes = NumberedImage();
+    original = BytesFile("orig.img", bytes);
+    for (int i = 0; i < 7; ++i) bytes[300 * Sector + 10 + i] = "CHANGED"[i];
+    bytes[5000 * Sector + 511] = 'X';
+    copy = BytesFile("copy.img", bytes);
+  }
+  // Shift-F5 with a name typed into its prompt.
+  HeadlessHost& OpenComparison(const std::string& name) {
+    return host.Key("S-F5").Pause(5).Key("C-e").Type(name).Key("Enter").Pause(5);
+  }
+  static std::string Shown() { return HeadlessHost::Line(12); }
+  static std::string Cell() { return Cells(2, 16, 10); }
+  std::string original, copy;
+};
+
+TEST_F(Compare, NextAndPreviousDifferenceAndTheMarks) {
+  OpenComparison(copy)
+      .Check([] {
+        EXPECT_TRUE(sectors::Comparison.Open);
+        EXPECT_EQ(Cell(), "same      ");
+        EXPECT_TRUE(PaintedOffsets().empty());
+      })
+      .Key("C-n")
+      .Pause(5)
+      .Check([this] {
+        EXPECT_EQ(sectors::CurrentSector, 300);
+        EXPECT_NE(Shown().find("Differs in 7 bytes; 299 sectors equal"), std::string::npos)
+            << Shown();
+        EXPECT_EQ(PaintedOffsets(), CmpOffsets(original, copy, 300));
+        EXPECT_EQ(Cell(), "7 differ  ");
+      })
+      .Key("C-n")
+      .Pause(5)
+      .Check([this] {
+        EXPECT_EQ(sectors::CurrentSector, 5000);
+        EXPECT_EQ(PaintedOffsets(), CmpOffsets(original, copy, 5000));
+        EXPECT_EQ(PaintedOffsets(), std::set<int>{511});
+        EXPECT_EQ(Cell(), "1 differ  ");
+      })
+      .Key("C-n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(Shown().find("No difference after sector 5000"), std::string::npos) << Shown();
+        EXPECT_EQ(sectors::CurrentSector, 5000);
+      })
+      .Pause(2100)
+      .Key("C-b")
+      .Pause(5)
+      .Check([] { EXPECT_EQ(sectors::CurrentSector, 300); })
+      .Key("C-b")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(Shown().find("No difference before sector 300"), std::string::npos) << Shown();
+      })
+      .Pause(2100)
+      .Key("PgDn")
+      .Pause(5)
+      .Check([] {
+        EXPECT_TRUE(PaintedOffsets().empty()) << "the marks of sector 300 are gone";
+        EXPECT_EQ(Cell(), "same      ");
+      })
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+}
+
+// Ctrl-W shows the other side at the same sector: its bytes, its name,
+// the same cells marked; and back.
+TEST_F(Compare, TheSwapShowsTheOtherSide) {
+  OpenComparison(copy)
+      .Key("C-n")
+      .Pause(2100)
+      .Key("C-w")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 300);
+        EXPECT_TRUE(sectors::ComparisonShown());
+        EXPECT_EQ(Cells(3, 66, 7), "CHANGED");
+        EXPECT_EQ(Cells(2, 5, 8), "COPY.IMG");
+        EXPECT_EQ(PaintedOffsets().size(), 7u);
+      })
+      .Key("F3")
+      .Pause(5)
+      .Check([] { EXPECT_NE(Shown().find("read-only"), std::string::npos) << Shown(); })
+      .Pause(3100)
+      .Key("C-w")
+      .Pause(5)
+      .Check([] {
+        EXPECT_FALSE(sectors::ComparisonShown());
+        EXPECT_EQ(Cells(3, 66, 7), "0003000");
+        EXPECT_EQ(Cells(2, 5, 8), "ORIG.IMG");
+      })
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+}
+
+// A write into the shown sector is compared again: the byte now differs.
+TEST_F(Compare, AWriteUpdatesTheMarks) {
+  OpenComparison(copy)
+      .Key("F3")
+      .Type("41")
+      .Key("F4")
+      .Pause(5)
+      .Key("Y")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(PaintedOffsets(), std::set<int>{0});
+        EXPECT_EQ(Cell(), "1 differ  ");
+      })
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+  EXPECT_EQ(ReadBytes(original)[0], 0x41);
+}
+
+// Sizes that differ are said; the sectors past the shorter end differ.
+TEST_F(Compare, SizesThatDiffer) {
+  std::vector<uint8_t> longer = NumberedImage(8200);
+  const std::string longFile = BytesFile("longer.img", longer);
+  OpenComparison(copy)
+      .Check([] {
+        EXPECT_NE(Shown().find("Sizes differ: 8200 sectors here, 8192 there"), std::string::npos)
+            << Shown();
+      })
+      .Pause(3100)
+      .Key("F4")
+      .Key("C-e")
+      .Type("5000")
+      .Key("Enter")
+      .Key("C-n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 8192) << "the first sector the other lacks";
+        EXPECT_EQ(Cell(), "no other  ");
+      })
+      .Pause(2100)
+      .Key("C-w")
+      .Key("F4")
+      .Key("C-e")
+      .Type("5000")
+      .Key("Enter")
+      .Key("C-n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(Shown().find("No difference up to sector 8191"), std::string::npos) << Shown();
+      })
+      .Pause(2100)
+      .Key("Esc")
+      .Key("y");
+  Run({longFile});
+}
+
+// The target itself is refused, by identity (here through a link); a name
+// that does not exist is told; Shift-F5 again offers to close.
+TEST_F(Compare, RefusalsAndClosing) {
+  const std::string link = dir / "link.img";
+  ASSERT_EQ(symlink(original.c_str(), link.c_str()), 0);
+  OpenComparison(link)
+      .Check([] {
+        EXPECT_NE(Shown().find("That is the target itself"), std::string::npos) << Shown();
+        EXPECT_FALSE(sectors::Comparison.Open);
+      })
+      .Pause(3100);
+  OpenComparison(dir / "missing.img")
+      .Check([] { EXPECT_NE(Shown().find("Not found"), std::string::npos) << Shown(); })
+      .Pause(3100);
+  OpenComparison(copy)
+      .Key("C-n")
+      .Pause(2100)
+      .Key("S-F5")
+      .Pause(5)
+      .Check([] { EXPECT_NE(HeadlessHost::Line(11).find("Compared with"), std::string::npos); })
+      .Key("c")
+      .Pause(5)
+      .Check([] {
+        EXPECT_FALSE(sectors::Comparison.Open);
+        EXPECT_TRUE(PaintedOffsets().empty());
+        EXPECT_EQ(Cells(2, 5, 21), "ORIG.IMG             ") << "the cell is gone";
+      })
+      .Key("C-n")
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+}
+
+// The map of the differences, in the ddrescue form and as ranges.
+TEST_F(Compare, TheMapOfTheDifferences) {
+  const std::string map = dir / "diff.map", ranges = dir / "diff.txt";
+  OpenComparison(copy)
+      .Key("S-F5")
+      .Key("m")
+      .Key("C-e")
+      .Type(map)
+      .Key("Enter")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(Shown().find("2 sectors differ; map saved"), std::string::npos) << Shown();
+      })
+      .Pause(2100)
+      .Key("S-F5")
+      .Key("r")
+      .Key("C-e")
+      .Type(ranges)
+      .Key("Enter")
+      .Pause(2100)
+      .Key("S-F5")
+      .Key("m")
+      .Key("C-e")
+      .Type(map)
+      .Key("Enter")
+      .Pause(5)
+      .Check([] { EXPECT_NE(Shown().find("exists"), std::string::npos) << Shown(); })
+      .Pause(2100)
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+  const std::vector<uint8_t> mapBytes = ReadBytes(map);
+  const std::string mapText(mapBytes.begin(), mapBytes.end());
+  EXPECT_NE(mapText.find("0x0000000000400000     +               1\n"), std::string::npos)
+      << mapText;
+  EXPECT_NE(mapText.find("0x00000000  0x00025800  +\n"
+                         "0x00025800  0x00000200  -\n"
+                         "0x00025A00  0x0024B600  +\n"
+                         "0x00271000  0x00000200  -\n"
+                         "0x00271200  0x0018EE00  +\n"),
+            std::string::npos)
+      << mapText;
+  const std::vector<uint8_t> rangeBytes = ReadBytes(ranges);
+  const std::string rangeText(rangeBytes.begin(), rangeBytes.end());
+  EXPECT_EQ(rangeText.substr(rangeText.find('\n') + 1), "300\n5000\n");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "view/difference_marks.h"
+
+#include <array>
+#include <bitset>
+#include <string>
+
+#include "config/colour_scheme.h"
+#include "sectors/comparison.h"
+#include "sectors/diff_scan.h"
+#include "sectors/sector_source.h"
+#include "ui/screen.h"
+#include "ui/screen_name.h"
+#include "view/main_frame.h"
+#include "view/sector_view.h"
+#include "view/status_line.h"
+
+namespace view {
+namespace {
+
+struct DifferenceMarksState {
+  std::bitset<sectors::SectorSize> painted;
+  bool compared = false;  // `sector` was compared
+  int64_t sector = 0;
+  sectors::SectorComparison result;
+  bool otherHasIt = true;
+};
+
+DifferenceMarksState Marks;
+
+// The name and the cell share the name field: from column 5 to one blank
+// before the sector text, the cell at its end.
+constexpr int NameColumn = 5, CellWidth = 10;
+
+int CellColumn() {
+  return SectorTextColumn() - 1 - CellWidth;
+}
+
+uint8_t BaseAttr(int o) {
+  return config::RoleAttr(o % 24 % 2 == 0 ? config::RoleEvenMain : config::RoleHeadingOdd);
+}
+
+void PaintByte(int o, uint8_t attr) {
+  ui::FillAttr(DumpRow(o), HexColumn(o), 1, 2, attr);
+  ui::FillAttr(DumpRow(o), CharColumn(o), 1, 1, attr);
+}
+
+// The name as the frame shows it (the file's own name when the path is
+// long), cut to the room the cell leaves, its end kept.
+std::string ShortName(const std::string& targetName) {
+  return NameInWidth(DisplayName(ui::ScreenName(targetName)), CellColumn() - 1 - NameColumn);
+}
+
+std::string CellText() {
+  if (!Marks.compared || Marks.sector != sectors::CurrentSector) return "";
+  if (!Marks.otherHasIt) return "no other";
+  switch (Marks.result.verdict) {
+    case sectors::Verdict::Equal:
+      return "same";
+    case sectors::Verdict::Unknown:
+      return "unknown";
+    case sectors::Verdict::Different:
+      break;
+  }
+  return std::to_string(Marks.result.differingBytes) + " differ";
+}
+
+}  // namespace
+
+void PaintDifferences() {
+  if (!sectors::Comparison.Open) return;
+  std::array<uint8_t, sectors::SectorSize> other{};
+  int otherValid = 0;
+  const bool otherOk = sectors::ReadOtherSector(sectors::CurrentSector, other.data(), otherValid);
+  Marks.compared = true;
+  Marks.sector = sectors::CurrentSector;
+  Marks.otherHasIt = sectors::CurrentSector <= sectors::OtherLastSector();
+  Marks.result = sectors::CompareBytes(sectors::SectorBuffer.data(), sectors::ValidBytes, true,
+                                       other.data(), otherValid, otherOk);
+  std::bitset<sectors::SectorSize> differing;
+  if (Marks.result.verdict == sectors::Verdict::Different)
+    for (int o = 0; o < sectors::SectorSize; ++o)
+      differing[o] =
+          o < sectors::ValidBytes && (o >= otherValid || other[o] != sectors::SectorBuffer[o]);
+  for (int o = 0; o < sectors::SectorSize; ++o) {
+    if (differing[o])
+      PaintByte(o, config::RoleAttr(config::RoleChanged));
+    else if (Marks.painted[o])
+      PaintByte(o, BaseAttr(o));
+  }
+  Marks.painted = differing;
+  DrawComparisonCell();
+}
+
+void DrawComparisonCell() {
+  if (!sectors::Comparison.Open) return;
+  std::string name = ShortName(sectors::TargetName);
+  name.resize(static_cast<size_t>(CellColumn() - NameColumn), ' ');
+  ui::WriteAt(2, NameColumn, config::RoleAttr(config::RoleFilename), name);
+  std::string cell = CellText();
+  cell.resize(CellWidth, ' ');
+  ui::WriteAt(2, CellColumn(), config::RoleAttr(config::RoleSectorDialog), cell);
+}
+
+void ClearDifferences() {
+  for (int o = 0; o < sectors::SectorSize; ++o)
+    if (Marks.painted[o]) PaintByte(o, BaseAttr(o));
+  ui::WriteAt(2, CellColumn(), config::RoleAttr(config::RoleFilename), std::string(CellWidth, ' '));
+  Marks = {};
+}
+
+int DifferingBytes() {
+  if (!Marks.compared || Marks.result.verdict == sectors::Verdict::Unknown) return -1;
+  return Marks.result.differingBytes;
+}
+
+void ResetDifferenceMarks() {
+  Marks = {};
+}
+
+}  // namespace view

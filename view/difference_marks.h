@@ -1,0 +1,30 @@
+// While a comparison target is open: the bytes of the shown sector that
+// differ from the same sector of the other side, painted in the colour of
+// changed bytes (hex and character cells), and the cell of the status row
+// that says whether the sector is the same on both sides or how many bytes
+// differ.
+#pragma once
+
+#include <cstdint>
+
+namespace view {
+
+// Reads the other side's sector, compares it with SectorBuffer and paints
+// the differing bytes (the cells painted before are given back their
+// colours). Nothing when no comparison is open. DrawSector calls it.
+void PaintDifferences();
+
+// The name field's end, while a comparison is open: the shown target's
+// name cut short and the cell of the comparison ("same", "7 differ",
+// "unknown", "no other"), for the sector PaintDifferences last compared.
+void DrawComparisonCell();
+
+// The marks are taken away (the comparison was closed).
+void ClearDifferences();
+
+// The bytes that differ in the sector last compared; -1 when unknown.
+int DifferingBytes();
+
+void ResetDifferenceMarks();
+
+}  // namespace view
