@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/command_table.h"
+#include "app/target_mapfile.h"
 #include "dialogs/byte_click.h"
 #include "search/encoded_find.h"
 #include "search/highlight.h"
@@ -22,6 +23,7 @@ void CommandLoop() {
     else if (Command command = FindCommand(key))
       command();
     search::ShowRestOfMatch();
+    WriteBackTargetMapfile();
   }
 }
 

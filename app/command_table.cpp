@@ -6,6 +6,7 @@
 #include "app/quit_question.h"
 #include "app/start_screen.h"
 #include "config/customize_screen.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/command_help.h"
 #include "dialogs/compare_commands.h"
 #include "dialogs/find_sector.h"
@@ -70,6 +71,7 @@ const CommandBinding CommandTable[] = {
     {337, "PgDn", view::GoNextSector},
     {338, "Ins", [] { view::SetColourMode(true); }},
     {339, "Del", [] { view::SetColourMode(false); }},
+    {340, "Shift-F1", dialogs::BadSectorsWindow},
     {341, "Shift-F2", recovery::SaveRange},
     {342, "Shift-F3", dialogs::InspectValues},
     {343, "Shift-F4", dialogs::SeekOffset},

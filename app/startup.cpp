@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/start_screen.h"
+#include "app/target_mapfile.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "dialogs/seek_state.h"
@@ -13,6 +14,7 @@
 #include "platform/video.h"
 #include "recovery/recovery_state.h"
 #include "search/search_state.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/sector_source.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -62,6 +64,16 @@ void TellSectorsBeyondReach() {
                     config::RoleAttr(config::RoleHeadingOdd), 5, 1);
 }
 
+// A drive whose logical sectors are larger than 512 bytes (4096, say) is
+// shown in sectors of 512 as every other target; the user is told once.
+void TellLargeSectors() {
+  const int each = sectors::LogicalBlock / sectors::SectorSize;
+  view::ShowMessage("Sectors of " + std::to_string(sectors::LogicalBlock) +
+                        " bytes: each is shown as " + std::to_string(each) + " sectors of 512",
+                    config::RoleAttr(config::RoleEvenMain),
+                    config::RoleAttr(config::RoleHeadingOdd), 5, 1);
+}
+
 }  // namespace
 
 void InitEditorState(const std::vector<std::string>& allArgs) {
@@ -101,6 +113,7 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
 }
 
 void OpenTarget() {
+  ReleaseTargetMapfile();
   sectors::CloseTarget();
   disklayout::ForgetTarget();
   recovery::CloseRecoveryFile();
@@ -127,10 +140,18 @@ void BeginEditing() {
   view::DrawSector();
   view::DrawReadKeyBar();
   if (sectors::SectorsBeyondReach) TellSectorsBeyondReach();
+  if (sectors::LogicalBlock != sectors::SectorSize) TellLargeSectors();
+  // The setting's bad sectors, then the first sector as they say it is.
+  LoadTargetMapfile();
+  if (sectors::SectorKnownBad(sectors::CurrentSector)) {
+    view::ReadCurrentSector();
+    view::DrawSector();
+  }
 }
 
 void Shutdown() {
   // Errors of the closing steps never stop the exit.
+  ReleaseTargetMapfile();
   disklayout::ForgetTarget();
   sectors::CloseTarget();
   recovery::CloseRecoveryFile();

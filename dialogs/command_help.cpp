@@ -36,6 +36,7 @@ const HelpEntry CommandHelp[] = {
     {0, "      F1", ": Open/Close Recovery File", 0},
     {0, "      F2", ": Write Sector to the Recovery file", 0},
     {0, "Shift-F2", ": Save a RANGE of sectors to the Recovery File", 0},
+    {0, "Shift-F1", ": BAD SECTORS: list, next, retry, save/load a map", 0},
     {14, "Search (and Replace) Functions", "", 16},
     {0, "      F6", ": Search for HEX byte sequence", 0},
     {0, "      F8", ": Search for TEXT with optional replace", 0},

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "config/colour_scheme.h"
-#include "platform/dos_errors.h"
+#include "platform/target_reads.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -13,6 +14,9 @@ namespace edit {
 
 bool ReadPresentBytes(int64_t position, uint32_t count, std::vector<uint8_t>& present) {
   present.assign(count, 0);
+  // A sector of the bad-sector set has no bytes to read: the zeros a read
+  // of it leaves, which is all a take-back can give back.
+  if (sectors::SectorKnownBad(sectors::CurrentSector)) return true;
   if (sectors::DiskMode) {
     std::vector<uint8_t> sector(sectors::SectorSize);
     if (sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1, sectors::CurrentSector) != 0)
@@ -20,9 +24,10 @@ bool ReadPresentBytes(int64_t position, uint32_t count, std::vector<uint8_t>& pr
     std::copy(sector.begin(), sector.begin() + count, present.begin());
     return true;
   }
-  uint32_t got = 0;
-  return platform::DosReadAt(sectors::TargetFile, position, present.data(), count, got) ==
-             platform::dos::Ok &&
+  // Read as the sector source reads (direct from a device), so that a bad
+  // neighbour in the same page of the cache does not fail it.
+  size_t got = 0;
+  return platform::ReadTargetAt(sectors::TargetFile, position, present.data(), count, got) == 0 &&
          got == count;
 }
 

@@ -164,6 +164,7 @@ void EnterEditMode() {
   ui::CopyFromScreen(0, screen.data(), platform::ScreenBytes);
   const std::array<uint8_t, sectors::SectorSize> bytesAtStart = sectors::SectorBuffer;
   const uint16_t validAtStart = sectors::ValidBytes;
+  if (sectors::Unreadable) view::DrawSectorBytes();
   ShowMode(" Edit ", view::DrawEditKeyBar);
   view::ClearLayoutHint();
   EditSector(bytesAtStart, validAtStart);

@@ -2,6 +2,7 @@
 
 #include "config/colour_scheme.h"
 #include "edit/write_sector.h"
+#include "sectors/bad_sectors.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "view/number_text.h"
@@ -12,6 +13,10 @@ bool ConfirmSectorWrite(int64_t sector) {
   using namespace config;
   ui::OpenWindow(10, 20, 10, 40, RoleAttr(RoleSectorDialog), 3, "WRITE the Sector",
                  RoleAttr(RoleSectorDialog), true, true);
+  // Writing is how a drive remaps a sector it cannot read; the user hears
+  // that the sector was unreadable before the question.
+  if (sectors::SectorKnownBad(sector))
+    ui::WriteAt(11, 22, RoleAttr(RoleWait), "This sector is UNREADABLE on the disk.");
   ui::WriteAt(12, 26, RoleAttr(RoleFilename), "ARE YOU SURE you want to");
   ui::WriteAt(14, 26, RoleAttr(RoleFilename), "make these changes to sector");
   ui::WriteAt(16, 26, RoleAttr(RoleFilename), "number " + view::NumberText64(sector) + "?");

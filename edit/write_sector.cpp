@@ -99,6 +99,7 @@ WriteOutcome WriteCurrentSector() {
   }
   sectors::RememberSectorAsRead();
   SectorWritten = true;
+  sectors::NoteSectorWritten();
   // What the layout knows of the structure written may be stale now.
   disklayout::ForgetAfterWrite(sectors::CurrentSector);
   return WriteOutcome::Written;

@@ -10,6 +10,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/posix_io.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 namespace {
@@ -71,6 +72,7 @@ uint16_t DosOpenTarget(const std::string& name, FileHandle& handle, AccessMode m
   // The name may have been replaced by another kind of file since the check.
   if (fd < 0) return error == ENXIO ? dos::InvalidFormat : DosCodeFromErrno(error, writing);
   handle = fd;
+  OpenDirectReads(fd);
   return dos::Ok;
 }
 
@@ -199,6 +201,7 @@ uint16_t DosFlush(FileHandle handle) {
 
 uint16_t DosClose(FileHandle handle) {
   if (handle < 0) return dos::InvalidHandle;
+  CloseDirectReads(handle);
   if (close(handle) == 0) return dos::Ok;
   // After EINTR the descriptor is gone on Linux; anything else means data
   // written earlier may not have reached the file.

@@ -13,6 +13,7 @@
 #include "platform/posix_io.h"
 #include "platform/read_only_twin.h"
 #include "platform/system.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 namespace {
@@ -39,7 +40,10 @@ std::optional<std::string> DriveMapping(int drive) {
 }
 
 void CloseDrive(Drive& drive) {
-  if (drive.fd >= 0) close(drive.fd);
+  if (drive.fd >= 0) {
+    CloseDirectReads(drive.fd);
+    close(drive.fd);
+  }
   drive = Drive{};
 }
 
@@ -67,13 +71,13 @@ Drive* OpenDrive(int drive) {
   entry.absolute = PathOfHandle(fd);
   entry.fd = fd;
   entry.readOnly = !writable;
+  OpenDirectReads(fd);
   return &entry;
 }
 
 uint16_t DiskErrorFromErrno(int error) {
+  if (ReadFaultFromErrno(error) == ReadFault::Unreadable) return diskerror::DataError;
   switch (error) {
-    case EIO:
-      return diskerror::DataError;
     case EROFS:
     case EACCES:
     case EPERM:
@@ -96,6 +100,30 @@ bool SectorOffset(int64_t sector, off_t& offset) {
 
 }  // namespace
 
+ReadFault ReadFaultOfDiskError(uint16_t error) {
+  switch (error) {
+    case 0:
+      return ReadFault::None;
+    case diskerror::DataError:
+      return ReadFault::Unreadable;
+    case diskerror::NotReady:
+    case diskerror::UnknownUnit:
+      return ReadFault::DriveGone;
+    default:
+      return ReadFault::Other;
+  }
+}
+
+bool DriveReadsDirect(int drive) {
+  Drive* entry = OpenDrive(drive);
+  return entry && ReadsDirect(entry->fd);
+}
+
+int DriveLogicalBlockSize(int drive) {
+  Drive* entry = OpenDrive(drive);
+  return entry ? LogicalBlockSize(entry->fd) : SectorSize;
+}
+
 bool DriveKnown(int drive) {
   return DriveMapping(drive).has_value();
 }
@@ -107,7 +135,7 @@ uint16_t AbsoluteDiskRead(int drive, int64_t sector, uint8_t* buffer) {
   off_t offset = 0;
   if (!SectorOffset(sector, offset)) return diskerror::SectorNotFound;
   size_t got = 0;
-  int error = ReadFully(entry->fd, buffer, SectorSize, offset, got);
+  int error = ReadTargetAt(entry->fd, offset, buffer, SectorSize, got);
   if (error != 0) return DiskErrorFromErrno(error);
   return got == SectorSize ? 0 : diskerror::SectorNotFound;
 }
@@ -119,7 +147,7 @@ int64_t AbsoluteDiskReadRun(int drive, int64_t sector, int64_t count, uint8_t* b
   off_t offset = 0;
   if (!SectorOffset(sector, offset)) return 0;
   size_t got = 0;
-  ReadFully(entry->fd, buffer, static_cast<size_t>(count) * SectorSize, offset, got);
+  ReadTargetAt(entry->fd, offset, buffer, static_cast<size_t>(count) * SectorSize, got);
   return static_cast<int64_t>(got / SectorSize);
 }
 
@@ -133,7 +161,8 @@ uint16_t AbsoluteDiskWrite(int drive, int64_t sector, const uint8_t* buffer) {
   if (size < 0) return DiskErrorFromErrno(errno);
   off_t offset = 0;
   if (!SectorOffset(sector, offset) || offset + SectorSize > size) return diskerror::SectorNotFound;
-  int error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, offset);
+  int error = PlannedWriteFault(offset, SectorSize);
+  if (error == 0) error = WriteFullyOrPutBack(entry->fd, buffer, SectorSize, offset);
   if (error != 0) return DiskErrorFromErrno(error);
   // The sector must be on the medium before the write is reported done.
   if (fdatasync(entry->fd) != 0 && errno != EINVAL) return DiskErrorFromErrno(errno);

@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/state_files.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 
@@ -41,6 +42,16 @@ uint16_t AbsoluteDiskWrite(int drive, int64_t sector, const uint8_t* buffer);
 // of the drive; 0 for a drive that cannot be read). The caller reads the
 // rest one by one to learn each sector's own error word.
 int64_t AbsoluteDiskReadRun(int drive, int64_t sector, int64_t count, uint8_t* buffer);
+
+// What a read's error word means for the sector: unreadable (a data
+// error), the drive gone (not ready), or another failure.
+ReadFault ReadFaultOfDiskError(uint16_t error);
+
+// Whether the drive's reads go direct (a block device opened with O_DIRECT).
+bool DriveReadsDirect(int drive);
+
+// The logical block size of the drive's device (512 for an image).
+int DriveLogicalBlockSize(int drive);
 
 // The drive's real size in sectors (its device or image), or 0 when unknown.
 uint64_t DriveSectorCount(int drive);

@@ -137,11 +137,18 @@ void HeadlessHost::Present() {
 }
 
 bool HeadlessHost::PresentIfDue() {
+  PassWorkTime(workStepMs_);
+  if (clockMs_ - lastPresentMs_ < PresentIntervalMs) return false;
+  Present();
+  return true;
+}
+
+void HeadlessHost::PassWorkTime(uint64_t milliseconds) {
   // The work takes its time, and a pause of the script passes with it: the
   // events after the pause come due while the program works, as keys typed
   // during long work do.
-  clockMs_ += workStepMs_;
-  uint64_t passed = workStepMs_;
+  clockMs_ += milliseconds;
+  uint64_t passed = milliseconds;
   while (passed > 0 && !script_.empty() && script_.front().kind == Step::PauseStep) {
     Step& pause = script_.front();
     if (pause.pause > passed) {
@@ -151,9 +158,36 @@ bool HeadlessHost::PresentIfDue() {
     passed -= pause.pause;
     script_.pop_front();
   }
-  if (clockMs_ - lastPresentMs_ < PresentIntervalMs) return false;
-  Present();
-  return true;
+}
+
+HeadlessHost& HeadlessHost::PlanReadFault(int64_t sector, PlannedFault fault) {
+  readFaults_[sector] = fault;
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::PlanWriteFault(int64_t sector, int error) {
+  writeFaults_[sector] = error;
+  return *this;
+}
+
+int HeadlessHost::ReadAttempts(int64_t sector) const {
+  auto it = readAttempts_.find(sector);
+  return it == readAttempts_.end() ? 0 : it->second;
+}
+
+int HeadlessHost::PlannedReadFault(int64_t sector) {
+  auto it = readFaults_.find(sector);
+  if (it == readFaults_.end()) return 0;
+  const int attempt = readAttempts_[sector]++;
+  const PlannedFault& fault = it->second;
+  PassWorkTime(fault.delayMs);
+  if (fault.failures >= 0 && attempt >= fault.failures) return 0;
+  return fault.error;
+}
+
+int HeadlessHost::PlannedWriteFault(int64_t sector) {
+  auto it = writeFaults_.find(sector);
+  return it == writeFaults_.end() ? 0 : it->second;
 }
 
 void HeadlessHost::Advance(uint64_t milliseconds) {

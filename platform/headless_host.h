@@ -3,9 +3,11 @@
 // nothing), recorded tones, and the screen readable as text and attributes.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,15 @@ struct ToneRecord {
   unsigned frequency;
   unsigned milliseconds;
   bool operator==(const ToneRecord&) const = default;
+};
+
+// A sector of the fault plan: its reads fail with `error` the first
+// `failures` times (always when negative), each attempt taking `delayMs` of
+// the clock first, as a slow failing sector does.
+struct PlannedFault {
+  int error = EIO;
+  int failures = -1;
+  unsigned delayMs = 0;
 };
 
 class HeadlessHost : public Host {
@@ -54,6 +65,12 @@ class HeadlessHost : public Host {
   // slow disk: the virtual clock moves on by it, and so do the script's
   // pauses, so keys scripted after a pause arrive during the work.
   void SetWorkStep(unsigned milliseconds) { workStepMs_ = milliseconds; }
+  // The fault plan: reads of a target's sector `sector` (its 512-byte
+  // number) fail as `fault` says; writes of a sector fail with `error`.
+  HeadlessHost& PlanReadFault(int64_t sector, PlannedFault fault = PlannedFault{});
+  HeadlessHost& PlanWriteFault(int64_t sector, int error = EIO);
+  // How many reads reached a sector of the plan (attempts of the device).
+  int ReadAttempts(int64_t sector) const;
   // Runs at every present, with the screen as it is shown then.
   void OnPresent(std::function<void()> observer) { onPresent_ = std::move(observer); }
 
@@ -80,6 +97,9 @@ class HeadlessHost : public Host {
   void Tone(unsigned frequency, unsigned milliseconds) override;
   bool MouseAvailable() override { return mouseAvailable_; }
   void Leave() override { left_ = true; }
+  bool PlansFaults() override { return !readFaults_.empty() || !writeFaults_.empty(); }
+  int PlannedReadFault(int64_t sector) override;
+  int PlannedWriteFault(int64_t sector) override;
 
  private:
   struct Step {
@@ -95,6 +115,9 @@ class HeadlessHost : public Host {
   // Delivers the next event if one is due now; true when one was.
   bool DeliverDue();
   void Advance(uint64_t milliseconds);
+  // Time that passes during work (a step, a slow read): the script's pauses
+  // pass with it, so the events after them arrive during the work.
+  void PassWorkTime(uint64_t milliseconds);
   // One more look for input that found none; too many end the run.
   void CountIdlePoll();
 
@@ -105,6 +128,9 @@ class HeadlessHost : public Host {
   uint64_t lastPresentMs_ = 0;
   unsigned workStepMs_ = 0;
   std::function<void()> onPresent_;
+  std::map<int64_t, PlannedFault> readFaults_;
+  std::map<int64_t, int> readAttempts_;
+  std::map<int64_t, int> writeFaults_;
   uint64_t idleAfterEndMs_ = 0;
   uint64_t idlePolls_ = 0;
   uint16_t buttons_ = 0;

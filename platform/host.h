@@ -55,6 +55,16 @@ class Host {
 
   // Leaves full-screen mode; called on every way out of the program.
   virtual void Leave() = 0;
+
+  // Faults planned for a target's 512-byte sectors, so that the rules for a
+  // failing disk are tested without one; a user's host plans none.
+  // PlannedReadFault is asked once for each sector a read reaches, as one
+  // attempt of the device: 0 when the sector reads, else the errno the read
+  // fails with (a slow sector takes its time first). PlannedWriteFault the
+  // same for a write.
+  virtual bool PlansFaults() { return false; }
+  virtual int PlannedReadFault(int64_t /*sector*/) { return 0; }
+  virtual int PlannedWriteFault(int64_t /*sector*/) { return 0; }
 };
 
 // The host in force. Until one is set, a headless host with an empty script

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/posix_io.h"
+#include "platform/target_reads.h"
 
 namespace platform {
 
@@ -61,8 +62,9 @@ WriteFault WriteInPlaceUnflushed(FileHandle handle, int64_t position, const uint
                                  uint32_t count) {
   if (handle < 0 || position < 0) return WriteFault::DeviceError;
   IgnoreWriteKillingSignals();
-  return WriteFaultFromErrno(
-      WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position)));
+  int error = PlannedWriteFault(position, count);
+  if (error == 0) error = WriteFullyOrPutBack(handle, bytes, count, static_cast<off_t>(position));
+  return WriteFaultFromErrno(error);
 }
 
 WriteFault FlushInPlace(FileHandle handle) {

@@ -15,6 +15,7 @@
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace print {
 namespace {
@@ -46,6 +47,7 @@ std::string PrintWholeTarget() {
   const int digits = static_cast<int>(std::to_string(sectors::LastSector).size());
   ui::OpenWindow(12, 30, 2, std::max(30, 19 + digits), RoleAttr(config::RoleEvenMain), 1, "", 0,
                  true, true);
+  view::StartWorkCount(14, 32, RoleAttr(config::RoleHeadingOdd));
   const int64_t shown = view::ShownSector;
   bool ok = true;
   int64_t s = 0;
@@ -55,9 +57,11 @@ std::string PrintWholeTarget() {
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
     sectors::CurrentSector = s;
-    view::ReadCurrentSectorOrHole(holes);
+    // An unreadable sector prints its mark, without a pause; a drive that
+    // is gone ends the print.
+    if (view::ReadCurrentSectorOrHole(holes) == view::WorkRead::DriveGone) break;
     text.clear();
-    AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
+    AppendCurrentSector(text);
     text += BlankLines;
     if (s % 2 == 1) text += PageEnd;
     ok = PrintText(text);
@@ -71,6 +75,7 @@ std::string PrintWholeTarget() {
   ok = platform::PrinterClose() == platform::dos::Ok && ok;
   ui::CloseWindow();
   if (!ok) ShowPrinterError();
+  view::ReportWorkEnd();
   sectors::CurrentSector = shown;
   view::ReadCurrentSector();
   if (!ok) return "";

@@ -1,5 +1,6 @@
 #include "print/print_sector.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/dos_errors.h"
@@ -91,6 +92,14 @@ void AppendLine(std::string& out, const uint8_t* bytes, uint16_t validBytes, int
   out.append(Label(k, number, digit));
 }
 
+// An unreadable sector has no bytes to print: its digits and characters
+// print as '?', which no byte prints as in the hex columns.
+void MarkUnreadable(std::string& line) {
+  const size_t marked = std::min<size_t>(line.size(), BytesPerLine * 3 + 1);
+  for (size_t i = 0; i < marked; ++i)
+    if (i != BytesPerLine * 2 && line[i] != ' ') line[i] = '?';
+}
+
 }  // namespace
 
 void AppendPrintedSector(std::string& out, const uint8_t* bytes, uint16_t validBytes,
@@ -117,9 +126,21 @@ bool PrintText(const std::string& text) {
          platform::dos::Ok;
 }
 
+void AppendCurrentSector(std::string& out) {
+  if (!sectors::Unreadable) {
+    AppendPrintedSector(out, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
+    return;
+  }
+  for (std::string line :
+       PrintedSectorLines(sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector)) {
+    MarkUnreadable(line);
+    out.append(line).append(LineEnd);
+  }
+}
+
 bool PrintSector() {
   std::string text;
-  AppendPrintedSector(text, sectors::SectorBuffer.data(), sectors::ValidBytes, view::ShownSector);
+  AppendCurrentSector(text);
   return PrintText(text);
 }
 

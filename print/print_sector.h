@@ -27,6 +27,11 @@ std::array<std::string, PrintedLinesPerSector> PrintedSectorLines(const uint8_t*
 // refused it.
 bool PrintText(const std::string& text);
 
+// The current sector as printed (SectorBuffer, labelled with ShownSector),
+// appended to `out`; an unreadable sector prints a mark in place of the
+// bytes it does not have.
+void AppendCurrentSector(std::string& out);
+
 // Prints SectorBuffer, labelled with ShownSector, in one write; true when
 // the printer took all of it.
 bool PrintSector();

@@ -11,6 +11,7 @@
 #include "recovery/record_file.h"
 #include "recovery/recovery_state.h"
 #include "recovery/shown_name.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
@@ -24,6 +25,7 @@
 #include "view/number_field.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace recovery {
 namespace {
@@ -82,9 +84,9 @@ bool AskRange(std::string& firstText, std::string& lastText) {
 // read with one transfer, the records written with one write. Sectors
 // outside the target are zero records, the bytes a read there would leave,
 // without a read or its error pause; a sector the run did not bring whole
-// (unreadable, the short last sector of a file) is read by itself, with its
-// error shown, and ends its batch. The sectors of a hole are zero records
-// too, without a read.
+// (the short last sector of a file, a drive gone) is read by itself, and
+// ends its batch. Unreadable sectors are zero records, counted, without a
+// pause. The sectors of a hole are zero records too, without a read.
 struct RangeSaver {
   int64_t next;  // the next sector to save
   int64_t last;
@@ -108,17 +110,25 @@ struct RangeSaver {
     // A hole's records are its zeros, written without a read; a run of data
     // ends where the next hole begins.
     const sectors::SectorStretch stretch = sectors::StretchFrom(next);
-    const auto count = static_cast<int32_t>(std::min<int64_t>(
-        std::min<int64_t>(end, sectors::LastSector) - next + 1, std::max<int64_t>(stretch.sectors, 1)));
+    const auto count = static_cast<int32_t>(
+        std::min<int64_t>(std::min<int64_t>(end, sectors::LastSector) - next + 1,
+                          std::max<int64_t>(stretch.sectors, 1)));
     if (stretch.hole) {
       std::memset(records, 0, static_cast<size_t>(count) * sectors::SectorSize);
       return count;
     }
     const auto whole =
         batch ? static_cast<int32_t>(sectors::ReadSectorRun(records, next, count)) : 0;
-    if (whole > 0) return whole;
+    if (whole > 0) {
+      // Unreadable sectors of the run are its zeros: counted, no pause.
+      for (int64_t s = next; s < next + whole; ++s)
+        if (sectors::SectorKnownBad(s)) view::CountUnreadable();
+      return whole;
+    }
     ShowRecord(RecordCounter + 1, next);
-    view::ReadCurrentSector();  // its failure shown; SectorBuffer holds what arrived
+    // Read by itself, without a pause: an unreadable sector is a zero
+    // record; a drive that is gone ends the range after it.
+    if (view::ReadSectorForWork() == view::WorkRead::DriveGone) stopped = true;
     std::memcpy(records, sectors::SectorBuffer.data(), sectors::SectorSize);
     return 1;
   }
@@ -227,6 +237,7 @@ void SaveRange() {
   }
   ui::OpenWindow(12, 20, 4, 40, RoleAttr(RoleSectorDialog), 1, "Writing...", RoleAttr(RoleFilename),
                  true, true);
+  view::StartWorkCount(15, 21, RoleAttr(RoleFilename));
   const int64_t first = view::ParseNumber64(firstText);
   const int64_t last = view::ParseNumber64(lastText);
   const int64_t remembered = sectors::CurrentSector;
@@ -235,6 +246,7 @@ void SaveRange() {
   const bool saved = WriteSectorRange(first, last);
   if (!saved) ShowSaveError();
   ui::CloseWindow();
+  view::ReportWorkEnd();
   sectors::CurrentSector = remembered;
   view::ReadCurrentSector();
   ui::CloseWindow();

@@ -23,17 +23,19 @@ editor_packages=(cmake ninja-build g++ pkg-config libncurses-dev libblkid-dev li
 # terminals; dpkg-dev's dpkg-shlibdeps gives the Debian package (cpack -G
 # DEB) its dependencies; sleuthkit, ntfs-3g, gdisk, fdisk and e2fsprogs make
 # and read the disk-layout tests' images; xfsprogs and btrfs-progs make the
-# file systems the holes tests mount.
+# file systems the holes tests mount; nbdkit, libnbd-bin (nbdfuse) and fuse3
+# make the failing disk of tests/sectors/system_faulty_disk.sh, gddrescue's
+# ddrescue and ddrescuelog check its mapfiles.
 test_packages=(libgtest-dev tmux perl python3 groff-base man-db mandoc clang libclang-rt-dev
   uuid-runtime screen xvfb xterm rxvt-unicode stterm xdotool dpkg-dev sleuthkit ntfs-3g gdisk
-  fdisk e2fsprogs xfsprogs btrfs-progs)
+  fdisk e2fsprogs xfsprogs btrfs-progs nbdkit libnbd-bin fuse3 gddrescue)
 # What benchmarks/ runs beside the editor: tmux drives it; ripgrep, xxd,
 # perl and dd (coreutils), grep, cmp (diffutils), sleuthkit's ifind and
-# ffind are the tools a user would pick instead, and hexedit and vbindiff
-# the viewers whose screens are weighed against its; e2fsprogs makes the
-# ext4 image.
+# ffind and ddrescue are the tools a user would pick instead, and hexedit
+# and vbindiff the viewers whose screens are weighed against its; e2fsprogs
+# makes the ext4 image; nbdkit, nbdfuse and fuse3 make the failing disk.
 benchmark_packages=(tmux ripgrep xxd perl coreutils grep diffutils hexedit vbindiff sleuthkit
-  e2fsprogs)
+  e2fsprogs gddrescue nbdkit libnbd-bin fuse3)
 
 packages=("${editor_packages[@]}")
 if [ "${1:-}" = "--benchmarks" ]; then

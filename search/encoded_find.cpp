@@ -18,6 +18,7 @@
 #include "search/search_dialogs.h"
 #include "search/search_questions.h"
 #include "search/search_state.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/key_codes.h"
@@ -29,6 +30,7 @@
 #include "view/number_field.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
+#include "view/work_reads.h"
 
 namespace search {
 
@@ -118,19 +120,21 @@ class Stream {
   bool chosen_ = false;
 };
 
-// A sector the run did not bring whole, read by itself; false when it is
-// unreadable or the scan was stopped during its pause.
+// A sector the run did not bring whole, read by itself without a pause;
+// false when it is unreadable (counted) or the drive is gone (the scan
+// ends), or a key was typed while the drive was busy.
 bool ReadAlone(int64_t sector, Stream& stream, Found& found) {
   sectors::CurrentSector = static_cast<SectorNumber>(sector);
-  const sectors::SectorRead read = view::ReadCurrentSectorUntilKey();
-  if (ui::KeyWaiting()) SearchAborted = true;
-  if (read.status != sectors::ReadStatus::Ok) {
+  const view::WorkRead read = view::ReadSectorForWork();
+  if (read == view::WorkRead::DriveGone || ui::KeyWaiting()) SearchAborted = true;
+  if (read != view::WorkRead::Read) {
     stream.Break();
     return false;
   }
-  std::memcpy(stream.Tail(), sectors::SectorBuffer.data(), read.bytesRead);
-  found = stream.Added(sector * SectorBytes, read.bytesRead);
-  if (read.bytesRead < SectorBytes) stream.Break();
+  const uint16_t bytes = sectors::ValidBytes;
+  std::memcpy(stream.Tail(), sectors::SectorBuffer.data(), bytes);
+  found = stream.Added(sector * SectorBytes, bytes);
+  if (bytes < SectorBytes) stream.Break();
   return true;
 }
 
@@ -145,9 +149,16 @@ Found Scan(const std::vector<EncodedPattern>& patterns, int64_t fromOffset) {
     const int64_t count = std::min<int64_t>(stream.Room(), sectors::LastSector - first + 1);
     const int64_t whole = sectors::ReadSectorRun(stream.Tail(), static_cast<SectorNumber>(first),
                                                  static_cast<SectorNumber>(count));
-    Found found = stream.Added(first * SectorBytes, whole * SectorBytes);
+    // A sector of the bad-sector set in the run holds no bytes of the
+    // target: counted, and nothing runs on past it.
+    const int64_t readable = sectors::ReadableStretch(first, whole);
+    Found found = stream.Added(first * SectorBytes, readable * SectorBytes);
     if (found.start >= 0) return found;
-    if (whole < count) {
+    if (readable < whole) {
+      view::CountUnreadable();
+      stream.Break();
+      first += readable + 1;
+    } else if (whole < count) {
       ReadAlone(first + whole, stream, found);
       if (found.start >= 0) return found;
       first += whole + 1;
@@ -207,6 +218,7 @@ void Run(int64_t fromOffset) {
   const Found found = Scan(patterns, fromOffset);
   CloseProgressWindow();
   view::DrawStatusLine();
+  view::ReportWorkEnd();
   if (found.start >= 0) {
     Show(found);
     return;

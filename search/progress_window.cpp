@@ -4,6 +4,7 @@
 #include "search/search_state.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/work_reads.h"
 
 namespace search {
 
@@ -14,6 +15,8 @@ void OpenProgressWindow() {
                  false);
   ui::WriteMarked(10, 40 - (n + 13) / 2, RoleAttr(RoleSectorDialog),
                   "Searching for " + RoleEscape(RoleFilename) + ui::PlainCells(PatternText));
+  // Unreadable sectors are counted on the lower edge of the frame.
+  view::StartWorkCount(11, 39 - (n + 16) / 2 + 2, RoleAttr(RoleFilename));
   ProgressWindowOpen = true;
 }
 

@@ -28,10 +28,19 @@ using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
 RunBuffer AllocateRunBuffer();
 
 // Reads sectors first .. first + count - 1 into buffer (count x 512 bytes)
-// and returns how many leading sectors arrived whole. The sectors after
-// those (an unreadable one, the short last sector of a file, the end of a
-// file that shrank) must be read one at a time with ReadSectorData, which
-// says what happened to each.
+// and returns how many leading sectors are settled: each arrived whole, or
+// is in the bad-sector set (zeros in the buffer, no bytes of the target;
+// SectorKnownBad tells them, ReadableStretch how far the readable ones go).
+// Sectors of the set are never read; the stretches between them are read
+// with one transfer each (of at most 64 KiB on a device read direct). When
+// a transfer fails on the medium, the rest of it is read sector by sector
+// (each joins the set if it stays unreadable): the failed transfer counts
+// as the first attempt of each, so a sector is reached at most
+// 1 + ReadRetries times (twice with no retries, to tell which sectors of
+// the transfer are bad). The sectors after the settled ones (the short last
+// sector of a file, the end of a file that shrank, a drive that is gone, a
+// key waiting) must be read one at a time with ReadSectorData, which says
+// what happened to each.
 int64_t ReadSectorRun(uint8_t* buffer, int64_t first, int64_t count);
 
 // One sector by itself into buffer (512 bytes), leaving SectorBuffer alone:

@@ -1,11 +1,16 @@
 #include "sectors/sector_source.h"
 
+#include <algorithm>
+
 #include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
+#include "platform/keyboard.h"
 #include "platform/state_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
+#include "sectors/bad_sector_map.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/boot_sector.h"
 #include "sectors/comparison.h"
 #include "sectors/holes.h"
@@ -42,6 +47,7 @@ OpenResult OpenDrive() {
                                      platform::DriveSectorCount(DriveNumber));
   LastSector = LastSectorOf(total);
   ExactMultiple = true;
+  LogicalBlock = platform::DriveLogicalBlockSize(DriveNumber);
   return OpenResult::Opened;
 }
 
@@ -74,6 +80,7 @@ OpenResult OpenFile(const std::string& name) {
   ExactMultiple = size % SectorSize == 0;
   // Sectors 0 to size div 512, less the last when it would be empty.
   LastSector = LastSectorOf(static_cast<uint64_t>(size / SectorSize + (ExactMultiple ? 0 : 1)));
+  LogicalBlock = platform::LogicalBlockSize(handle);
   return OpenResult::Opened;
 }
 
@@ -86,7 +93,93 @@ uint16_t BytesByOpeningSize() {
   return SectorSize;
 }
 
+// One attempt at a sector's bytes.
+struct Attempt {
+  platform::ReadFault fault = platform::ReadFault::None;
+  uint32_t got = 0;
+  uint16_t diskError = 0;
+};
+
+Attempt AttemptFile(int64_t sector, uint8_t* buffer) {
+  size_t got = 0;
+  const int error =
+      platform::ReadTargetAt(TargetFile, sector * SectorSize, buffer, SectorSize, got);
+  return {platform::ReadFaultFromErrno(error), static_cast<uint32_t>(got), 0};
+}
+
+Attempt AttemptDisk(int64_t sector, uint8_t* buffer) {
+  const uint16_t error = AbsoluteRead(buffer, DriveNumber, 1, sector);
+  return {platform::ReadFaultOfDiskError(error), error == 0 ? SectorSize : 0u, error};
+}
+
+// Up to `attempts` reads while the sector is unreadable; a key waiting ends
+// them after the one in hand (it stays queued for whoever reads next). An
+// unreadable sector joins the set, with the rest of its logical block.
+Attempt AttemptRepeatedly(int64_t sector, uint8_t* buffer, int attempts, bool disk) {
+  for (int made = 1;; ++made) {
+    std::fill(buffer, buffer + SectorSize, 0);
+    Attempt a = disk ? AttemptDisk(sector, buffer) : AttemptFile(sector, buffer);
+    if (a.fault == platform::ReadFault::Unreadable &&
+        (made >= attempts || platform::BiosKeyWaiting())) {
+      const BadSectorRange block = BlockOf(sector);
+      MarkSectorsBad(block.first, block.last);
+      std::fill(buffer, buffer + SectorSize, 0);
+    }
+    if (a.fault != platform::ReadFault::Unreadable || made >= attempts ||
+        platform::BiosKeyWaiting())
+      return a;
+  }
+}
+
+SectorRead ReadWithAttempts(int attempts, bool disk) {
+  // Whatever the read leaves in the buffer is the sector as read: a write
+  // compares the target's bytes then with it.
+  struct Remember {
+    ~Remember() { RememberSectorAsRead(); }
+  } remember;
+  SectorBuffer.fill(0);
+  SectorRead read;
+  Unreadable = false;
+  ValidBytes = disk ? SectorSize : BytesByOpeningSize();
+  if (CurrentSector < 0) {
+    read.status = ReadStatus::SeekFailed;
+    return read;
+  }
+  Attempt a;
+  if (SectorKnownBad(CurrentSector)) {
+    read.known = true;
+    a.fault = platform::ReadFault::Unreadable;
+    a.diskError = platform::diskerror::DataError;
+  } else {
+    a = AttemptRepeatedly(CurrentSector, SectorBuffer.data(), attempts, disk);
+  }
+  read.fault = a.fault;
+  if (disk) DiskError = a.diskError;
+  Unreadable = a.fault == platform::ReadFault::Unreadable;
+  if (a.fault != platform::ReadFault::None) {
+    read.status = ReadStatus::ReadFailed;
+    if (!disk) read.bytesRead = a.got;
+    return read;
+  }
+  read.bytesRead = a.got;
+  // What arrived is what the target holds now; a file that grew since it was
+  // opened shows its new bytes, one that shrank no bytes it lost.
+  if (!disk) ValidBytes = static_cast<uint16_t>(a.got);
+  return read;
+}
+
 }  // namespace
+
+int ReadRetriesSetting() {
+  const std::optional<std::string> text = platform::GetEnvironment("DEXLON_RETRIES");
+  if (!text || text->empty() || text->size() > 3) return 1;
+  int n = 0;
+  for (char c : *text) {
+    if (c < '0' || c > '9') return 1;
+    n = n * 10 + (c - '0');
+  }
+  return std::min(n, MostReadRetries);
+}
 
 bool TargetOpen() {
   return DiskMode || TargetFile != platform::NoFile;
@@ -111,6 +204,14 @@ OpenResult OpenTargetByName(const std::string& name) {
   SectorsBeyondReach = false;
   TargetSize = 0;
   TargetPath.clear();
+  Unreadable = false;
+  LogicalBlock = SectorSize;
+  ReadRetries = ReadRetriesSetting();
+  // The set, and the map it came from, belong to the target they were
+  // found on.
+  ClearBadSectors();
+  MarkBadSectorsSaved();
+  ResetBadSectorMap();
   TargetNameAsGiven = asGiven;
   TargetName = platform::UpperCased(asGiven);
   if (TargetName.size() == 2 && TargetName[1] == ':') return Claimed(OpenDrive());
@@ -157,41 +258,42 @@ uint16_t AbsoluteWrite(const uint8_t* buffer, int drive, int count, int64_t sect
 }
 
 SectorRead ReadFileSector() {
-  SectorBuffer.fill(0);
-  SectorRead read;
-  ValidBytes = BytesByOpeningSize();
-  uint16_t code = platform::DosSeek(TargetFile, CurrentSector * SectorSize);
-  if (code != platform::dos::Ok && code != platform::dos::ShortRead) {
-    read.status = ReadStatus::SeekFailed;
-    return read;
-  }
-  code = platform::DosRead(TargetFile, SectorBuffer.data(), SectorSize, read.bytesRead);
-  if (code != platform::dos::Ok && code != platform::dos::ShortRead) {
-    read.status = ReadStatus::ReadFailed;
-    return read;
-  }
-  // What arrived is what the target holds now; a file that grew since it was
-  // opened shows its new bytes, one that shrank no bytes it lost.
-  ValidBytes = static_cast<uint16_t>(read.bytesRead);
-  RememberSectorAsRead();
-  return read;
+  return ReadWithAttempts(1 + ReadRetries, false);
 }
 
 SectorRead ReadDiskSector() {
-  SectorBuffer.fill(0);
-  SectorRead read;
-  DiskError = AbsoluteRead(SectorBuffer.data(), DriveNumber, 1, CurrentSector);
-  ValidBytes = SectorSize;
-  if (DiskError != 0)
-    read.status = ReadStatus::ReadFailed;
-  else
-    read.bytesRead = SectorSize;
-  RememberSectorAsRead();
-  return read;
+  return ReadWithAttempts(1 + ReadRetries, true);
+}
+
+platform::ReadFault ReadSectorInto(int64_t sector, uint8_t* buffer, int attempts) {
+  if (SectorKnownBad(sector)) {
+    std::fill(buffer, buffer + SectorSize, 0);
+    return platform::ReadFault::Unreadable;
+  }
+  const Attempt a = AttemptRepeatedly(sector, buffer, std::max(attempts, 1), DiskMode);
+  if (a.fault == platform::ReadFault::None && a.got < SectorSize) return platform::ReadFault::Other;
+  return a.fault;
+}
+
+BadSectorRange BlockOf(int64_t sector) {
+  const int64_t perBlock = std::max(1, LogicalBlock / SectorSize);
+  const int64_t first = sector / perBlock * perBlock;
+  return {first, std::min<int64_t>(first + perBlock - 1, std::max<int64_t>(LastSector, sector))};
+}
+
+void NoteSectorWritten() {
+  MarkSectorGood(CurrentSector);
+  Unreadable = false;
+}
+
+SectorRead RetryCurrentSector() {
+  const BadSectorRange block = BlockOf(CurrentSector);
+  for (int64_t s = block.first; s <= block.last; ++s) MarkSectorGood(s);
+  return ReadSectorData();
 }
 
 SectorRead ReadSectorData() {
-  return DiskMode ? ReadDiskSector() : ReadFileSector();
+  return ReadWithAttempts(1 + ReadRetries, DiskMode);
 }
 
 void RememberSectorAsRead() {
@@ -208,6 +310,8 @@ void ResetSectors() {
   ResetHoles();
   ResetComparison();
   SectorSource = {};
+  ResetBadSectors();
+  ResetBadSectorMap();
 }
 
 }  // namespace sectors

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/target_reads.h"
+#include "sectors/bad_sectors.h"
 
 namespace sectors {
 
@@ -51,6 +53,15 @@ struct SectorSourceState {
   // Started with /R: every target is opened for reading only and nothing is
   // ever written to it, so evidence and read-only media can be looked at.
   bool ReadOnlyTargets = false;
+  // The current sector could not be read: SectorBuffer holds zeros that are
+  // not the target's, and the screen shows a mark in place of its bytes.
+  bool Unreadable = false;
+  // Further attempts of an unreadable sector (DEXLON_RETRIES, read when a
+  // target opens).
+  int ReadRetries = 1;
+  // The device's logical block in bytes: 512, or e.g. 4096 for a drive
+  // whose every block is shown as 8 sectors.
+  int LogicalBlock = SectorSize;
 };
 
 extern SectorSourceState SectorSource;
@@ -71,6 +82,12 @@ inline std::string& TargetPath = SectorSource.TargetPath;
 inline std::array<uint8_t, SectorSize>& SectorAsRead = SectorSource.SectorAsRead;
 inline bool& SectorsBeyondReach = SectorSource.SectorsBeyondReach;
 inline bool& ReadOnlyTargets = SectorSource.ReadOnlyTargets;
+inline bool& Unreadable = SectorSource.Unreadable;
+inline int& ReadRetries = SectorSource.ReadRetries;
+inline int& LogicalBlock = SectorSource.LogicalBlock;
+
+// The most further attempts DEXLON_RETRIES may ask for.
+constexpr int MostReadRetries = 100;
 
 // Opens the file or drive that name names. Shows nothing; after a failure no
 // target is open. A file is opened under the name as given (the case the
@@ -97,13 +114,21 @@ enum class ReadStatus { Ok, SeekFailed, ReadFailed };
 struct SectorRead {
   ReadStatus status = ReadStatus::Ok;
   uint32_t bytesRead = 0;  // how many bytes of the target arrived
+  // Why a read failed: the sector is unreadable (it is in the bad-sector
+  // set now, or was already and was not read again), the drive is gone, or
+  // something else.
+  platform::ReadFault fault = platform::ReadFault::None;
+  bool known = false;  // a sector of the set: nothing was read
 };
 
 // Clear SectorBuffer and read CurrentSector into it, from the file or the
 // drive. ValidBytes follows what the read really returned: a file that
 // shrank since it was opened shows no invented bytes past its real end.
 // After a failed read the buffer holds zeros where nothing arrived. A drive
-// read leaves its error word in DiskError.
+// read leaves its error word in DiskError. An unreadable sector is tried
+// ReadRetries more times (a key stops the attempts after the one in hand),
+// then joins the bad-sector set (with the rest of its logical block); a
+// sector already in the set is not read at all. Unreadable follows.
 SectorRead ReadFileSector();
 SectorRead ReadDiskSector();
 SectorRead ReadSectorData();  // the file's or the drive's, as DiskMode says
@@ -116,6 +141,29 @@ void RememberSectorAsRead();
 // device or image (another program may have replaced it by rename). True
 // when it cannot be told (a name too long to be looked at).
 bool TargetStillNamed();
+
+// Reads one sector into `buffer` with up to `attempts` reads, the bad-sector
+// set kept as ReadSectorData keeps it (a sector in it is not read); leaves
+// the current sector alone. A sector that does not arrive whole (the end of
+// the data) is Other.
+platform::ReadFault ReadSectorInto(int64_t sector, uint8_t* buffer, int attempts);
+
+// The sectors of the logical block that holds `sector`: a device with
+// blocks of 4096 bytes reads or fails all eight together.
+BadSectorRange BlockOf(int64_t sector);
+
+// The user asks for CurrentSector again: it leaves the bad-sector set and
+// is read (and joins it again if it still fails).
+SectorRead RetryCurrentSector();
+
+// CurrentSector was written: the drive took the bytes (a write is how it
+// remaps a sector it could not read), so it leaves the bad-sector set and
+// shows what it holds now.
+void NoteSectorWritten();
+
+// DEXLON_RETRIES as a count of further attempts: the default 1 when unset
+// or not a number, at most MostReadRetries.
+int ReadRetriesSetting();
 
 // Puts the sector source back to its start values, closing the target (tests).
 void ResetSectors();

@@ -13,24 +13,26 @@ namespace {
 
 // Where a read error is shown: the mode field, blinking in role 1 (the blink
 // bit of role 1 inverted).
-void ShowReadFailure(const char* text, int seconds, bool keyEndsPause) {
+void ShowReadFailure(const char* text, int seconds) {
   ui::WriteAt(2, 64, static_cast<uint8_t>((config::RoleAttr(config::RoleFilename) + 128) % 256),
               text);
-  if (keyEndsPause)
-    ui::PauseUntilKey(seconds);
-  else
-    ui::PauseSeconds(seconds);
+  ui::PauseSeconds(seconds);
 }
 
-sectors::SectorRead ReadShowingFailure(bool keyEndsPause) {
+}  // namespace
+
+sectors::SectorRead ReadCurrentSector() {
   sectors::SectorRead read = sectors::ReadSectorData();
-  if (read.status == sectors::ReadStatus::SeekFailed)
-    ShowReadFailure("Seek Error!", 2, keyEndsPause);
-  if (read.status == sectors::ReadStatus::ReadFailed)
-    ShowReadFailure("Read Error!", 3, keyEndsPause);
+  if (read.status == sectors::ReadStatus::SeekFailed) ShowReadFailure("Seek Error!", 2);
+  // A sector of the bad-sector set was not read: its mark says it all.
+  if (read.status == sectors::ReadStatus::ReadFailed && !read.known)
+    ShowReadFailure(read.fault == platform::ReadFault::DriveGone ? "Not Ready! " : "Read Error!",
+                    3);
   DrawStatusLine();
   return read;
 }
+
+namespace {
 
 void MoveTo(int64_t sector) {
   sectors::CurrentSector = sector;
@@ -40,19 +42,12 @@ void MoveTo(int64_t sector) {
 
 }  // namespace
 
-sectors::SectorRead ReadCurrentSector() {
-  return ReadShowingFailure(false);
-}
-
-sectors::SectorRead ReadCurrentSectorUntilKey() {
-  return ReadShowingFailure(true);
-}
-
-void ReadCurrentSectorOrHole(sectors::HoleCursor& cursor) {
-  if (sectors::TakeHoleSector(cursor))
-    DrawStatusLine();
-  else
-    ReadCurrentSector();
+WorkRead ReadCurrentSectorOrHole(sectors::HoleCursor& cursor) {
+  if (!sectors::TakeHoleSector(cursor)) return ReadSectorForWork();
+  // A hole of the file holds zeros that are the file's: no read, no mark.
+  sectors::Unreadable = false;
+  DrawStatusLine();
+  return WorkRead::Read;
 }
 
 // The comparisons also cover an empty target (LastSector -1 while

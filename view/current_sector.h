@@ -4,6 +4,7 @@
 
 #include "sectors/holes.h"
 #include "sectors/sector_source.h"
+#include "view/work_reads.h"
 
 namespace view {
 
@@ -13,15 +14,10 @@ namespace view {
 // shown. Returns what the read did.
 sectors::SectorRead ReadCurrentSector();
 
-// The same read for long work that a key stops (a search): the pause after
-// a failure ends at a key, typed before or during it, and leaves the key
-// queued for the work to see.
-sectors::SectorRead ReadCurrentSectorUntilKey();
-
-// For long work that goes forward sector by sector (a range save, a print):
-// a sector in a hole of the file is its zeros without a read, the status
-// row following as it does a read; any other is read by ReadCurrentSector.
-void ReadCurrentSectorOrHole(sectors::HoleCursor& cursor);
+// For long work that goes forward sector by sector (a print): a sector in a
+// hole of the file is its zeros without a read, the status row following as
+// it does a read; any other is read by ReadSectorForWork, without a pause.
+WorkRead ReadCurrentSectorOrHole(sectors::HoleCursor& cursor);
 
 // The navigation commands: Home, End, next (PgDn, Down, Right, Tab) and
 // previous (PgUp, Up, Left, Shift-Tab). At their end they only click.

@@ -1,7 +1,6 @@
 #include "view/sector_view.h"
 
-#include "view/layout_hint.h"
-
+#include <algorithm>
 #include <string>
 
 #include "config/colour_scheme.h"
@@ -9,6 +8,7 @@
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "view/difference_marks.h"
+#include "view/layout_hint.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
 
@@ -46,6 +46,33 @@ void PaintRecords() {
   }
 }
 
+// An unreadable sector has no bytes to show: its cells hold a mark no byte
+// is drawn as, in the colour of the "Wait" message, and the colours of the
+// dump come back with the next readable sector.
+constexpr char UnreadableHex[] = "??";
+constexpr char UnreadableChar = '\xB1';  // a shaded block
+
+void DrawUnreadable() {
+  std::string line(DumpLineLength, ' ');
+  for (int k = 0; k < BytesPerRow; ++k) {
+    line[2 * k] = UnreadableHex[0];
+    line[2 * k + 1] = UnreadableHex[1];
+    line[49 + k] = UnreadableChar;
+  }
+  for (int row = 0; row < DumpRows; ++row) {
+    const int bytes = std::min(BytesPerRow, sectors::ValidBytes - row * BytesPerRow);
+    std::string shown = line;
+    for (int k = std::max(bytes, 0); k < BytesPerRow; ++k) {
+      shown[2 * k] = shown[2 * k + 1] = ' ';
+      shown[49 + k] = ' ';
+    }
+    ui::WriteChars(3 + row, 7, shown);
+  }
+  ui::FillAttr(3, 7, DumpRows, 48, Attr(config::RoleWait));
+  ui::FillAttr(3, 56, DumpRows, 24, Attr(config::RoleWait));
+  SectorView.MarkShown = true;
+}
+
 }  // namespace
 
 uint8_t DumpChar(uint8_t b) {
@@ -55,7 +82,23 @@ uint8_t DumpChar(uint8_t b) {
 }
 
 void DrawSector() {
+  if (!sectors::Unreadable) {
+    DrawSectorBytes();
+    return;
+  }
   ui::WriteAt(2, 64, Attr(config::RoleWait), " WAIT ");
+  DrawUnreadable();
+  ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
+  DrawEndMarker();
+  DrawLayoutHint();
+}
+
+void DrawSectorBytes() {
+  ui::WriteAt(2, 64, Attr(config::RoleWait), " WAIT ");
+  if (SectorView.MarkShown) {
+    SectorView.MarkShown = false;
+    ResetDumpColours();
+  }
   for (int row = 0; row < DumpRows; ++row) {
     std::string line(DumpLineLength, ' ');
     for (int k = 0; k < BytesPerRow; ++k) {

@@ -14,6 +14,7 @@ struct SectorViewState {
   bool RecordHighlight = false;   // Ctrl-R: records in alternating colours
   int16_t RecordLength = 0;       // at least 1 while RecordHighlight is on
   bool RecordColourFlag = false;  // flips at every record start, kept between drawings
+  bool MarkShown = false;         // the dump shows an unreadable sector's mark
 };
 
 extern SectorViewState SectorView;
@@ -26,8 +27,13 @@ inline bool& RecordColourFlag = SectorView.RecordColourFlag;
 // The character the dump shows for a byte under the current toggles.
 uint8_t DumpChar(uint8_t byte);
 
-// Characters of the dump only; then the record highlight when it is on.
+// Characters of the dump only; then the record highlight when it is on. An
+// unreadable sector shows its mark instead.
 void DrawSector();
+
+// The bytes of SectorBuffer whatever the sector is (editing an unreadable
+// sector edits its zeros).
+void DrawSectorBytes();
 
 // The even/odd colour pattern over the whole dump, removing every highlight.
 void ResetDumpColours();

@@ -69,6 +69,9 @@ void DrawEndMarker() {
     marker = "(" + RoleEscape(RoleFilename) + "EOF" + RoleEscape(RoleSectorDialog) + ")";
   if (sectors::CurrentSector == 0)
     marker = "(" + RoleEscape(RoleFilename) + "TOF" + RoleEscape(RoleSectorDialog) + ")";
+  // An unreadable sector says so in place of its place in the target.
+  if (sectors::Unreadable)
+    marker = "(" + RoleEscape(RoleWait) + "BAD" + RoleEscape(RoleSectorDialog) + ")";
   ui::WriteMarked(2, 70, RoleAttr(RoleSectorDialog), marker);
 }
 

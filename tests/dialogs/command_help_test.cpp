@@ -45,6 +45,7 @@ const std::vector<std::string> Expected = {
     "      F1: Open/Close Recovery File",
     "      F2: Write Sector to the Recovery file",
     "Shift-F2: Save a RANGE of sectors to the Recovery File",
+    "Shift-F1: BAD SECTORS: list, next, retry, save/load a map",
     "-------------- Search (and Replace) Functions ----------------",
     "      F6: Search for HEX byte sequence",
     "      F8: Search for TEXT with optional replace",

@@ -148,23 +148,36 @@ TEST_F(PrintCommand, AKeyStopsTheWholeTargetAfterTheSectorBeingPrinted) {
       << summary;
 }
 
-// The progress box, seen while a sector's read error is shown: a drive
-// whose image lost its end while open. Its sectors print as the zeros the
-// read left, and the job goes on to the end.
+// The progress box, seen as the job goes: a drive whose image lost its end
+// while open. Its unreadable sectors print their mark without a pause, are
+// counted on the box, and the job goes on to the end.
 TEST_F(PrintCommand, ProgressBoxShowsTheSectorBeingPrinted) {
   testing_support::MakeFatImage(dir / "small.img", 160);
   testing_support::ScopedEnv drive("DEXLON_DRIVE_A", dir / "small.img");
   testing_support::ScopedEnv printer("DEXLON_PRINTER", dir / "out.prn");
+  std::string sector2, count;
+  std::vector<uint8_t> sector2Attrs;
+  uint8_t corner = 0, cornerAttr = 0;
+  host.SetWorkStep(40);
+  host.OnPresent([&] {
+    if (Cells(13, 32, 18) != "Printing sector 2 ") return;
+    sector2 = Cells(13, 32, 17);
+    sector2Attrs = Attrs(13, 32, 17);
+    corner = HeadlessHost::Char(12, 30);
+    cornerAttr = HeadlessHost::Attr(12, 30);
+    count = Cells(14, 32, 15);
+  });
   host.Pause(5)
       .Check([&] { ASSERT_EQ(truncate((dir / "small.img").c_str(), 2 * 512), 0); })
       .Keys("C-p f")
       .Pause(5)
-      .Check([] {
-        EXPECT_EQ(Cells(13, 32, 17), "Printing sector 2");
-        EXPECT_EQ(Attrs(13, 32, 17), std::vector<uint8_t>(17, Role3));
-        EXPECT_EQ(HeadlessHost::Char(12, 30), 0xDA);
-        EXPECT_EQ(HeadlessHost::Attr(12, 30), Role4);
-        EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+      .Check([&] {
+        EXPECT_EQ(sector2, "Printing sector 2");
+        EXPECT_EQ(sector2Attrs, std::vector<uint8_t>(17, Role3));
+        EXPECT_EQ(corner, 0xDA);
+        EXPECT_EQ(cornerAttr, Role4);
+        EXPECT_EQ(count, " Unreadable: 1 ");
+        EXPECT_EQ(Cells(12, 29, 22), "318 sectors unreadable");
       })
       .Pause(320 * 4000)
       .Check([] {

@@ -220,13 +220,24 @@ TEST_F(SaveCommands, UnreadableSectorsOfTheRangeAreZeroRecords) {
     ASSERT_EQ(sectors::LastSector, 319);
     ASSERT_EQ(truncate((dir / "small.img").c_str(), 2 * 512), 0);
   });
-  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Type("3").Key("Enter").Pause(5).Check([] {
-    EXPECT_TRUE(Shows(12, "[ Writing... ]"));
-    // Record 1 is being written, from sector 2, whose read failed.
-    EXPECT_EQ(Cells(14, 22, 23), "Writing save sector # 1");
-    EXPECT_EQ(HeadlessHost::Attr(14, 22), 0x4F);
-    EXPECT_EQ(HeadlessHost::Attr(14, 44), 0x4E) << "the record number in role 2";
-    EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
+  // The progress window as shown during the range, with the count.
+  std::string progress, count;
+  uint8_t textAttr = 0, numberAttr = 0;
+  host.SetWorkStep(40);
+  host.OnPresent([&] {
+    if (!Shows(12, "[ Writing... ]")) return;
+    progress = Cells(14, 22, 23);
+    count = Cells(15, 21, 15);
+    textAttr = HeadlessHost::Attr(14, 22);
+    numberAttr = HeadlessHost::Attr(14, 44);
+  });
+  host.Key("S-F2").Pause(5).Type("1").Key("Enter").Type("3").Key("Enter").Pause(5).Check([&] {
+    // No pause at the sectors that fail: the range is written, and says so.
+    EXPECT_EQ(progress.substr(0, 22), "Writing save sector # ");
+    EXPECT_EQ(textAttr, 0x4F);
+    EXPECT_EQ(numberAttr, 0x4E) << "the record number in role 2";
+    EXPECT_EQ(count, " Unreadable: 2 ");
+    EXPECT_EQ(Cells(12, 30, 20), "2 sectors unreadable");
   });
   host.Pause(2 * MessageTime).Check([] {
     EXPECT_FALSE(Shows(12, "Writing..."));

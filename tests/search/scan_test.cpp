@@ -2,9 +2,12 @@
 // the sectors it reads one by one, the end of a file, an empty target, and
 // unreadable sectors on a drive.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cerrno>
 
 #include "search/search_state.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/sector_source.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/screen_golden.h"
@@ -118,8 +121,9 @@ TEST_F(Scan, AnEmptyTargetSearchesNothing) {
 
 // A drive whose image lost its last sectors after it was opened: those
 // sectors cannot be read. The run they are in is read again sector by
-// sector, so "Read Error!" shows for exactly the sectors that fail, and a
-// failed sector holds no match (its cleared buffer is all zeros).
+// sector; the scan never pauses on them, counts them on its window and
+// reports them at its end, and a failed sector holds no match (its cleared
+// buffer is all zeros).
 class UnreadableSectors : public testing_support::EditorTest {
  protected:
   void SetUp() override {
@@ -138,23 +142,16 @@ class UnreadableSectors : public testing_support::EditorTest {
   std::string image;
 };
 
-TEST_F(UnreadableSectors, OnlyTheFailingSectorsShowTheErrorAndHoldNoMatch) {
+TEST_F(UnreadableSectors, TheScanPassesThemWithoutAPauseAndCountsThem) {
   testing_support::ScopedEnv drive("DEXLON_DRIVE_A", image);
   host.Pause(5).Check(Cut());
   FindHexKeys(host, "00 00", "2860");
-  host.Check([&] {
-        // During the first failure's pause: the progress window stands and
-        // the sector is the first one past the cut.
-        EXPECT_EQ(Cells(9, 29, 24), "┌──────────────────────┐");
-        EXPECT_EQ(Cells(10, 29, 24), "│ Searching for 00 00  │");
-        EXPECT_EQ(Cells(11, 29, 24), "└──────────────────────┘");
-        EXPECT_EQ(Cells(2, 64, 11), "Read Error!");
-        EXPECT_EQ(sectors::CurrentSector, 2870);
+  host.Pause(5)
+      .Check([&] {
+        // No "Read Error!" pause: the scan is over, and says what it met.
+        EXPECT_EQ(Cells(12, 30, 21), "10 sectors unreadable");
       })
-      // The ten failing sectors pause up to 3 seconds each, then the
-      // message stays 20 seconds: 31 seconds on, it is there. Fewer failures
-      // would have closed it, more would still be pausing.
-      .Pause(31000)
+      .Pause(3000)
       .Check([&] {
         EXPECT_EQ(Cells(12, 25, 15), "Text NOT found.");
         EXPECT_FALSE(search::MatchShown);
@@ -163,17 +160,73 @@ TEST_F(UnreadableSectors, OnlyTheFailingSectorsShowTheErrorAndHoldNoMatch) {
   Run({"A:"});
 }
 
-// A key pressed during a read error's pause stops the scan there.
-TEST_F(UnreadableSectors, AKeyDuringTheErrorPauseStopsTheScan) {
+// A slow failing sector of the fault plan: a key typed while the drive is
+// busy with it stops its further attempts and the scan after it.
+TEST_F(UnreadableSectors, AKeyDuringASlowSectorStopsTheScan) {
   testing_support::ScopedEnv drive("DEXLON_DRIVE_A", image);
-  host.Pause(5).Check(Cut());
+  testing_support::ScopedEnv retries("DEXLON_RETRIES", "5");
+  host.PlanReadFault(2870, {EIO, -1, 2000});
   FindTextKeys(host, "absent", "", "2850");
-  host.Key("n").Pause(1500).Key("x").Pause(5).Check([] {
+  host.Key("n").Pause(1500).Key("x").Pause(5).Check(
+      [&] { EXPECT_EQ(Cells(12, 31, 19), "1 sector unreadable"); });
+  host.Pause(3000).Check([&] {
     EXPECT_EQ(Cells(12, 25, 31), "Search ABORTED.  Press any key:");
     EXPECT_EQ(sectors::CurrentSector, 0);  // back at the sector of the command
     EXPECT_EQ(view::ShownSector, 2870);    // the last sector searched
+    // The run reached it once, then one read of its own, stopped by the key.
+    EXPECT_EQ(host.ReadAttempts(2870), 2);
+    EXPECT_TRUE(sectors::SectorKnownBad(2870));
   });
   Run({"A:"});
+}
+
+// Sectors of the set are never read again: a second search over them
+// sends nothing to the drive, and still counts them.
+TEST_F(UnreadableSectors, ASecondScanReadsNoneOfTheSetAgain) {
+  const std::string file = PatternFile("disk.bin", 2000 * 512);
+  for (int s = 100; s <= 109; ++s) host.PlanReadFault(s);
+  // The count stands on the window's lower edge while the scan goes on.
+  std::string countShown;
+  host.SetWorkStep(40);
+  host.OnPresent([&] {
+    if (countShown.empty() && Cells(11, 30, 16).find("Unreadable") != std::string::npos)
+      countShown = Cells(11, 30, 16);
+  });
+  FindTextKeys(host, "absent", "", "0");
+  host.Key("n").Pause(5).Check([&] {
+    EXPECT_EQ(countShown, " Unreadable: 10 ");
+    EXPECT_EQ(Cells(12, 30, 21), "10 sectors unreadable");
+    EXPECT_EQ(sectors::BadSectorCount(), 10);
+    // One transfer reached the first of them; each then one read of its
+    // own (the default: one further attempt, the failed run counted).
+    EXPECT_EQ(host.ReadAttempts(100), 2);
+    for (int s = 100; s <= 109; ++s) EXPECT_LE(host.ReadAttempts(s), 2) << s;
+  });
+  host.Pause(3000).Key("Space");
+  FindTextKeys(host, "absent", "", "0");
+  host.Key("n").Pause(5).Check([&] {
+    EXPECT_EQ(Cells(12, 30, 21), "10 sectors unreadable");
+    EXPECT_EQ(host.ReadAttempts(100), 2);
+    EXPECT_EQ(host.ReadAttempts(109), 1);
+  });
+  Run({file});
+}
+
+// The drive goes away under a search: the scan ends there with one
+// message, nothing joins the set, and the program goes on.
+TEST_F(UnreadableSectors, ADriveThatGoesAwayEndsTheScanWithOneMessage) {
+  const std::string file = PatternFile("disk.bin", 2000 * 512);
+  for (int s = 700; s < 2000; ++s) host.PlanReadFault(s, {ENODEV, -1, 0});
+  FindTextKeys(host, "absent", "", "0");
+  host.Key("n").Pause(5).Check([&] {
+    EXPECT_EQ(Cells(12, 33, 15), "Drive not ready");
+    EXPECT_EQ(sectors::BadSectorCount(), 0);
+    EXPECT_EQ(host.ReadAttempts(700), 2) << "the run, then the sector alone: no retries";
+    EXPECT_EQ(host.ReadAttempts(701), 0) << "nothing after it";
+  });
+  host.Pause(3000).Check([&] { EXPECT_EQ(Cells(12, 25, 31), "Search ABORTED.  Press any key:"); });
+  host.Key("Space").Pause(5).Keys("Esc y");
+  Run({file});
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "app/app_state.h"
 #include "app/program.h"
+#include "app/target_mapfile.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
 #include "config/customize_state.h"
+#include "dialogs/bad_sectors_window.h"
 #include "dialogs/help_viewer.h"
 #include "disklayout/sector_layout.h"
 #include "dialogs/seek_state.h"
@@ -26,6 +28,7 @@
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/value_panel.h"
+#include "view/work_reads.h"
 
 namespace testing_support {
 
@@ -65,6 +68,9 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetProgramPath("");
   view::ResetSectorView();
   view::ResetStatusLine();
+  view::ResetWorkReads();
+  dialogs::ResetBadSectorsWindow();
+  app::ResetTargetMapfile();
   view::ResetValuePanel();
   edit::ResetWriteSector();
   edit::ResetEditMode();
