@@ -27,6 +27,7 @@ struct AppState {
   bool FromCommandLine = false;       // from start-up until the first target is open
   bool TargetNamed = false;           // the command line names a target
   std::string ComparisonNameAsGiven;  // offered again at the next Shift-F5
+  bool operator==(const AppState&) const = default;
 };
 
 extern AppState App;

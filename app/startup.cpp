@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 #include "app/start_screen.h"
 #include "app/target_mapfile.h"
+#include "app/unit_reset.h"
 #include "config/colour_scheme.h"
 #include "config/config_block.h"
-#include "dialogs/seek_state.h"
 #include "disklayout/sector_layout.h"
 #include "journal/journal_writer.h"
 #include "platform/dos_files.h"
@@ -23,6 +23,7 @@
 #include "view/key_bars.h"
 #include "view/main_frame.h"
 #include "view/number_text.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/value_panel.h"
@@ -85,21 +86,11 @@ void InitEditorState(const std::vector<std::string>& allArgs) {
     else
       args.push_back(arg);
   }
-  sectors::CurrentSector = 0;
-  sectors::TargetName.clear();
-  sectors::TargetNameAsGiven.clear();
-  sectors::DiskMode = false;
-  sectors::ReadOnlyTargets = readOnly;
+  sectors::StartWithoutTarget(readOnly);
   QuitRequested = false;
   TargetNamed = false;
-  view::ResetSectorView();
-  view::ResetValuePanel();
-  // No pattern, no sector text, no record length yet.
-  search::InitSearch();
-  dialogs::ResetSeekState();
-  recovery::RecoveryOpen = false;
-  recovery::RecoveryName.clear();
-  recovery::RecoveryNameAsGiven.clear();
+  ResetSessionUnits();
+  recovery::StartWithoutRecoveryFile();
 
   CommandArgCount = static_cast<int>(args.size());
   CommandTargetAsTyped = args.size() > 0 ? args[0] : "";

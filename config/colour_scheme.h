@@ -29,6 +29,7 @@ constexpr int ColourRoleCount = 11;
 struct ColourSchemeState {
   std::array<uint16_t, ColourRoleCount + 1> RoleColours{};
   std::array<std::string, ColourRoleCount + 1> RoleEscapes;  // as RoleEscape(role) returns them
+  bool operator==(const ColourSchemeState&) const = default;
 };
 
 extern ColourSchemeState ColourScheme;

@@ -69,6 +69,7 @@ struct OptionFlags {
   bool ExitWithoutConfirm = false;
   bool HexValues = false;
   bool InternationalChars = false;
+  bool operator==(const OptionFlags&) const = default;
 };
 
 extern OptionFlags Options;

@@ -19,6 +19,7 @@ struct CustomizeState {
   std::array<uint8_t, ConfigRecordSize> StoredRecord{};
   std::array<bool, OptionCount> EditedOptions{};  // options 1-4, in record order
   platform::ExecutableStore Executable;           // open while the screen runs
+  bool operator==(const CustomizeState&) const = default;
 };
 
 extern CustomizeState Customize;

@@ -143,8 +143,7 @@ void GoNextBadSector() {
     view::Click();
     return;
   }
-  sectors::CurrentSector = next;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(next);
   view::DrawSector();
 }
 

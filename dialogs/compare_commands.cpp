@@ -20,8 +20,7 @@ using sectors::ScanDirection;
 using sectors::Verdict;
 
 void ShowSector(int64_t sector) {
-  sectors::CurrentSector = sector;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(sector);
   view::DrawSector();
 }
 
@@ -58,8 +57,7 @@ void GoToDifference(ScanDirection direction) {
   EndWalkProgress(progress);
   if (found >= 0 && found > sectors::LastSector) {
     // Only the other side has sectors from here on.
-    sectors::CurrentSector = origin;
-    view::DrawStatusLine();
+    view::DrawStatusLine();  // back from the walk's progress to the sector shown
     WalkMessage("No difference up to sector " + SectorNumberText(sectors::LastSector) +
                 ", this target's last; the other is longer");
   } else if (found >= 0) {
@@ -70,8 +68,7 @@ void GoToDifference(ScanDirection direction) {
     ShowSector(std::min<int64_t>(walk.reached, sectors::LastSector));
     WalkNote("Stopped: " + SectorCountText(equal) + " equal" + UnknownText(unknown));
   } else {
-    sectors::CurrentSector = origin;
-    view::DrawStatusLine();
+    view::DrawStatusLine();  // back from the walk's progress to the sector shown
     WalkMessage(std::string("No difference ") + (forward ? "after" : "before") + " sector " +
                 SectorNumberText(origin) + UnknownText(unknown));
   }

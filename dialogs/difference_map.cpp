@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "config/colour_scheme.h"
-#include "dialogs/seek_state.h"
 #include "dialogs/walk_progress.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -16,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "view/current_sector.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 
 namespace dialogs {
@@ -120,7 +120,7 @@ void EndMap(MapText& map, int64_t reached, int64_t end, bool complete) {
 }
 
 void SaveDifferenceMap(MapForm form) {
-  std::string& name = MapNameText;
+  std::string& name = view::MapNameText;
   if (!AskMapName(name)) return;
   MapFile file;
   const uint16_t code = platform::DosCreateNew(name, file.handle);
@@ -171,8 +171,7 @@ void SaveDifferenceMap(MapForm form) {
   }
   file.failed = platform::DosFlush(file.handle) != platform::dos::Ok || file.failed;
   file.failed = platform::DosClose(file.handle) != platform::dos::Ok || file.failed;
-  sectors::CurrentSector = shown;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(shown);
   view::DrawSector();
   if (file.failed) {
     WalkMessage("Error writing the map to " + name.substr(0, 40));

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "config/colour_scheme.h"
-#include "dialogs/seek_state.h"
 #include "dialogs/walk_progress.h"
 #include "sectors/fill_scan.h"
 #include "sectors/sector_source.h"
@@ -15,6 +14,7 @@
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/number_text.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 
@@ -30,8 +30,7 @@ std::string WantedText(uint8_t fill) {
 }
 
 void MoveTo(int64_t sector) {
-  sectors::CurrentSector = sector;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(sector);
   view::DrawSector();
 }
 
@@ -65,8 +64,7 @@ void FindAndGo(ScanDirection direction, uint8_t fill) {
       WalkNote("Stopped: " + PassedText(result));
       break;
     case FillScanResult::Outcome::NoneFound:
-      sectors::CurrentSector = origin;
-      view::DrawStatusLine();
+      view::DrawStatusLine();  // back from the walk's progress to the sector shown
       WalkMessage("No " + WantedText(fill) + (forward ? " after" : " before") + " sector " +
                   SectorNumberText(origin));
       break;
@@ -104,11 +102,11 @@ void FindSectorDialog() {
   ui::WriteAt(12, 20, RoleAttr(RoleSectorDialog), "Not all one byte (hex, 00 = data):");
   ui::WriteAt(13, 20, RoleAttr(RoleSectorDialog), "Enter: the next one    F2: the previous");
   ui::KeyCode key = 0;
-  ui::InputField(12, 56, 2, RoleAttr(RoleFilename), FillByteText, key);
+  ui::InputField(12, 56, 2, RoleAttr(RoleFilename), view::FillByteText, key);
   ui::CloseWindow();
   if (key == ui::KeyEsc) return;
   uint8_t fill = 0;
-  if (!ParseFillByte(FillByteText, fill)) {
+  if (!ParseFillByte(view::FillByteText, fill)) {
     view::ShowMessage("A fill byte is one or two hex digits: 00 to FF", RoleAttr(RoleEvenMain),
                       RoleAttr(RoleHeadingOdd), 3, 1);
     return;

@@ -13,6 +13,7 @@ struct HelpWindowsState {
   // Line 1 first; the first empty line ends the list. Lines may hold
   // attribute escapes; their visible length is what counts for the layout.
   std::vector<std::string> HelpLines;
+  bool operator==(const HelpWindowsState&) const = default;
 };
 
 extern HelpWindowsState HelpWindows;

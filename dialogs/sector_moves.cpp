@@ -10,9 +10,7 @@
 namespace dialogs {
 
 void GoToSector(int64_t sector) {
-  sectors::CurrentSector =
-      std::clamp<int64_t>(sector, 0, std::max<int64_t>(sectors::LastSector, 0));
-  view::ReadCurrentSector();
+  view::ReadSectorAt(std::clamp<int64_t>(sector, 0, std::max<int64_t>(sectors::LastSector, 0)));
   view::DrawSector();
 }
 

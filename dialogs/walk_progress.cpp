@@ -54,8 +54,7 @@ bool ShowWalkProgress(WalkProgress& progress, int64_t reached) {
     progress.windowOpen = true;
   }
   if (now - progress.lastStatusMs >= StatusIntervalMs) {
-    sectors::CurrentSector = reached;
-    view::DrawStatusLine();
+    view::DrawStatusLineAt(reached);
     if (progress.windowOpen) ShowSpeed(progress, reached, now);
     progress.lastStatusMs = now;
   }

@@ -18,6 +18,7 @@ struct DiskReader {
   int64_t size = 0;            // bytes
   unsigned sectorSize = 512;   // the disk's logical sector, in bytes
   std::string sectorSizeNote;  // why the setting was not taken, or empty
+  bool operator==(const DiskReader&) const = default;
 };
 
 // The setting DEXLON_SECTOR_SIZE (512, 1024, 2048 or 4096; unset, 512);

@@ -14,6 +14,7 @@ struct Region {
   int64_t first = 0, last = 0;
   std::string name;  // in the window: "FAT 1", "inode table (group 2)"
   std::string hint;  // on the main screen, a few characters: "FAT", "inode tbl"
+  bool operator==(const Region&) const = default;
 };
 
 struct Partition {
@@ -22,6 +23,7 @@ struct Partition {
   std::string typeName;  // "DOS FAT16 (0x06)", "Linux filesystem", "type 0x83"
   std::string name;      // a GPT partition's own name, or empty
   bool extended = false;
+  bool operator==(const Partition&) const = default;
 };
 
 struct PartitionMap {
@@ -29,6 +31,7 @@ struct PartitionMap {
   std::string problem;    // what was wrong with it, or empty
   std::vector<Partition> partitions;
   std::vector<Region> tableAreas;  // the tables' own sectors
+  bool operator==(const PartitionMap&) const = default;
 };
 
 // A file system found at the start of a partition, or of the whole target.
@@ -44,6 +47,7 @@ struct FileSystem {
   int64_t dataStart = -1;        // a FAT's first data cluster, or -1
   int partition = 0;             // the number of its partition, 0 for the whole target
   int library = -1;              // what the structure library holds for it (fs_structures)
+  bool operator==(const FileSystem&) const = default;
 };
 
 enum class Allocation { Unknown, Allocated, Free };

@@ -23,6 +23,7 @@ struct SectorLayoutState {
   std::vector<FileSystem> FileSystems;
   std::vector<bool> FileSystemStale;  // to be probed again before the next answer
   bool MapStale = false;              // the whole map, likewise
+  bool operator==(const SectorLayoutState&) const = default;
 };
 
 extern SectorLayoutState SectorLayout;

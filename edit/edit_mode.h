@@ -20,6 +20,7 @@ struct EditModeState {
   // sector held when editing began: only then is the old picture true.
   bool SameBytesReread = false;
   bool InspectorOn = false;  // Shift-F3: the value panel follows the cursor
+  bool operator==(const EditModeState&) const = default;
 };
 
 extern EditModeState EditMode;

@@ -63,12 +63,12 @@ WriteOutcome Fail(const std::string& cause) {
 }
 
 // WriteSector without its report.
-WriteOutcome WriteCurrentSector() {
+WriteOutcome WriteCurrentSector(Question question) {
   if (RefuseReadOnlyTarget()) return WriteOutcome::Failed;
   // An empty target has no sector 0 to write (LastSector -1).
   if (sectors::CurrentSector < 0 || sectors::CurrentSector > sectors::LastSector)
     return Fail(PastEndOfFileCause);
-  if (config::ConfirmWrites && !ConfirmSectorWrite(sectors::CurrentSector))
+  if (question == Question::Ask && !ConfirmSectorWrite(sectors::CurrentSector))
     return WriteOutcome::Declined;
   // A file replaced by rename (an editor's save, sed -i, rsync) is still
   // open under its old inode: a write there would vanish with the descriptor.
@@ -118,6 +118,10 @@ bool RefuseReadOnlyTarget() {
 }
 
 WriteOutcome WriteSector() {
+  return WriteSector(config::ConfirmWrites ? Question::Ask : Question::DoNotAsk);
+}
+
+WriteOutcome WriteSector(Question question) {
   WriteReport report;
   report.diskMode = sectors::DiskMode;
   report.driveNumber = sectors::DriveNumber;
@@ -125,9 +129,9 @@ WriteOutcome WriteSector() {
   report.position = SectorPosition();
   report.bytes = sectors::SectorBuffer.data();
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
-  report.confirmationDue = config::ConfirmWrites;
+  report.confirmationDue = question == Question::Ask;
   WriteState.OverOthers = false;
-  report.outcome = WriteCurrentSector();
+  report.outcome = WriteCurrentSector(question);
   report.overOthers = WriteState.OverOthers;
   // A write may fill a hole: the map of the file's holes is walked anew.
   if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();

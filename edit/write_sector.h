@@ -1,8 +1,8 @@
 // Writing the current sector back to its target: the one operation that
 // changes a target. Edit mode calls it on F4, the text replacement after each
-// accepted replacement. It asks first when ConfirmWrites is on (read at every
-// call, so a caller may turn it off around a run of writes), reports every
-// failure itself, and tells its caller what happened.
+// accepted replacement. Whether it asks first is its caller's argument (or the
+// ConfirmWrites setting, read at every call); it reports every failure
+// itself and tells its caller what happened.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct WriteReport {
   int64_t position = 0;  // byte offset in the file or the drive
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive
-  bool confirmationDue = false;  // ConfirmWrites was on when the write began
+  bool confirmationDue = false;  // the write asked first (Question::Ask)
   // The sector had changed on disk since it was read, and the user chose
   // to write over the other program's bytes (W at "Changed on Disk").
   bool overOthers = false;
@@ -41,6 +41,9 @@ struct WriteReport {
 
 using WriteObserver = void (*)(const WriteReport&);
 
+// Whether a write asks "WRITE the Sector" before it writes.
+enum class Question { Ask, DoNotAsk };
+
 struct WriteSectorState {
   // Set by every write that reached the medium; edit mode clears it when it
   // starts and ends when it is set. A failed write leaves it as it was.
@@ -51,6 +54,7 @@ struct WriteSectorState {
   WriteObserver Observer = nullptr;
   // The write question has said that writes can be taken back (once a run).
   bool TakeBackHintShown = false;
+  bool operator==(const WriteSectorState&) const = default;
 };
 
 extern WriteSectorState WriteState;
@@ -59,13 +63,15 @@ inline bool& SectorWritten = WriteState.SectorWritten;
 
 // Puts SectorBuffer's bytes that belong to the target (ValidBytes of a file,
 // all 512 of a drive) back at CurrentSector, after the "WRITE the Sector"
-// question when ConfirmWrites is on. A file is never made longer: when the
+// question when `question` says Ask (the no-argument form: when the
+// ConfirmWrites setting is on). A file is never made longer: when the
 // sector no longer lies inside the file's present size nothing is written.
 // Nothing is written when the target's name names another file now (it was
 // replaced by rename), and the user is asked first when the sector's bytes
 // on the target changed since they were read (another program wrote them).
 // Before the write, the journal records what the target holds there (see
 // journal/journal_writer.h); a journal that cannot be written stops it.
+WriteOutcome WriteSector(Question question);
 WriteOutcome WriteSector();
 
 // Started with /R: says that the target was opened read-only and returns

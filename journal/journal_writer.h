@@ -27,6 +27,7 @@ struct JournalState {
   // The last target record this journal holds (version 2): a write of the
   // same target, size and second needs none of its own.
   std::string LastTargetLine;
+  bool operator==(const JournalState&) const = default;
 };
 
 extern JournalState Journal;

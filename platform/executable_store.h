@@ -19,6 +19,7 @@ struct RecordPlace {
   uint64_t offset = 0;
   std::string guard;
   size_t size = 0;
+  bool operator==(const RecordPlace&) const = default;
 };
 
 struct ExecutableStore {
@@ -31,6 +32,7 @@ struct ExecutableStore {
   // how many other hard links of the file keep the old settings.
   std::string refusal;
   uint64_t otherLinks = 0;
+  bool operator==(const ExecutableStore&) const = default;
 };
 
 // Opens a store by name (resolved as the file services resolve names, then

@@ -56,10 +56,9 @@ std::string PrintWholeTarget() {
   sectors::HoleCursor holes;  // a hole's pages are its zeros, printed without a read
   do {
     ui::WriteAt(13, 32, RoleAttr(config::RoleHeadingOdd), "Printing sector " + std::to_string(s));
-    sectors::CurrentSector = s;
     // An unreadable sector prints its mark, without a pause; a drive that
     // is gone ends the print.
-    if (view::ReadCurrentSectorOrHole(holes) == view::WorkRead::DriveGone) break;
+    if (view::ReadSectorOrHoleAt(s, holes) == view::WorkRead::DriveGone) break;
     text.clear();
     AppendCurrentSector(text);
     text += BlankLines;
@@ -76,8 +75,7 @@ std::string PrintWholeTarget() {
   ui::CloseWindow();
   if (!ok) ShowPrinterError();
   view::ReportWorkEnd();
-  sectors::CurrentSector = shown;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(shown);
   if (!ok) return "";
   return std::to_string(s) + (s == 1 ? " sector" : " sectors") + " printed" +
          (stopped ? " (stopped by a key)" : "");

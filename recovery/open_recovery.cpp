@@ -115,6 +115,7 @@ void AskAndOpen() {
         continue;
     }
     RecoveryOpen = true;
+    view::SetRecoveryIndicator(true);
     return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/claimed_files.h"
 #include "platform/state_files.h"
+#include "view/main_frame.h"
 
 namespace recovery {
 
@@ -23,6 +24,13 @@ void CloseRecoveryFile() {
   if (RecoveryFile != platform::NoFile) platform::DosClose(RecoveryFile);
   RecoveryFile = platform::NoFile;
   RecoveryOpen = false;
+  view::SetRecoveryIndicator(false);
+}
+
+void StartWithoutRecoveryFile() {
+  CloseRecoveryFile();
+  RecoveryName.clear();
+  RecoveryNameAsGiven.clear();
 }
 
 void ResetRecovery() {

@@ -54,6 +54,7 @@ struct RecoveryState {
   uint64_t OpenCount = 0;
   // Told of every record write when set; the program sets none (tests do).
   RecordObserver Observer = nullptr;
+  bool operator==(const RecoveryState&) const = default;
 };
 
 extern RecoveryState Recovery;
@@ -72,7 +73,10 @@ void TakeRecoveryFile(platform::FileHandle handle, int64_t origin);
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();
 
-// No recovery file, nothing open (start-up, tests).
+// Start-up: no recovery file and no name offered; a record observer stays.
+void StartWithoutRecoveryFile();
+
+// No recovery file, nothing open (tests).
 void ResetRecovery();
 
 }  // namespace recovery

@@ -128,7 +128,7 @@ struct RangeSaver {
     ShowRecord(RecordCounter + 1, next);
     // Read by itself, without a pause: an unreadable sector is a zero
     // record; a drive that is gone ends the range after it.
-    if (view::ReadSectorForWork() == view::WorkRead::DriveGone) stopped = true;
+    if (view::ReadSectorForWorkAt(next) == view::WorkRead::DriveGone) stopped = true;
     std::memcpy(records, sectors::SectorBuffer.data(), sectors::SectorSize);
     return 1;
   }
@@ -137,10 +137,7 @@ struct RangeSaver {
   // follows the sectors of the target).
   static void ShowRecord(int64_t record, int64_t sector) {
     ui::WriteAt(14, 44, RoleAttr(RoleSectorDialog), std::to_string(record));
-    if (sector >= 0 && sector <= sectors::LastSector) {
-      sectors::CurrentSector = sector;
-      view::DrawStatusLine();
-    }
+    if (sector >= 0 && sector <= sectors::LastSector) view::DrawStatusLineAt(sector);
   }
 
   // The records of a batch, one by one as a record written alone would be
@@ -247,8 +244,7 @@ void SaveRange() {
   if (!saved) ShowSaveError();
   ui::CloseWindow();
   view::ReportWorkEnd();
-  sectors::CurrentSector = remembered;
-  view::ReadCurrentSector();
+  view::ReadSectorAt(remembered);
   ui::CloseWindow();
   if (saved) ShowRangeSummary(RecordCounter - recordsBefore);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "config/colour_scheme.h"
-#include "dialogs/seek_state.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "search/encoded_pattern.h"
@@ -28,6 +27,7 @@
 #include "view/current_sector.h"
 #include "view/feedback.h"
 #include "view/number_field.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
 #include "view/work_reads.h"
@@ -124,8 +124,7 @@ class Stream {
 // false when it is unreadable (counted) or the drive is gone (the scan
 // ends), or a key was typed while the drive was busy.
 bool ReadAlone(int64_t sector, Stream& stream, Found& found) {
-  sectors::CurrentSector = static_cast<SectorNumber>(sector);
-  const view::WorkRead read = view::ReadSectorForWork();
+  const view::WorkRead read = view::ReadSectorForWorkAt(static_cast<SectorNumber>(sector));
   if (read == view::WorkRead::DriveGone || ui::KeyWaiting()) SearchAborted = true;
   if (read != view::WorkRead::Read) {
     stream.Break();
@@ -168,8 +167,7 @@ Found Scan(const std::vector<EncodedPattern>& patterns, int64_t fromOffset) {
     stream.Advance();
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
-      sectors::CurrentSector = static_cast<SectorNumber>(first - 1);
-      view::DrawStatusLine();
+      view::DrawStatusLineAt(static_cast<SectorNumber>(first - 1));
       lastStatus = now;
     }
     platform::PresentIfDue();
@@ -189,8 +187,7 @@ void Paint(int offset, int length) {
 void Show(const Found& found) {
   const int64_t sector = found.start / SectorBytes;
   const int offset = static_cast<int>(found.start % SectorBytes);
-  sectors::CurrentSector = static_cast<SectorNumber>(sector);
-  view::ReadCurrentSector();
+  view::ReadSectorAt(static_cast<SectorNumber>(sector));
   view::DrawSector();
   const int here = std::min<int>(found.length, static_cast<int>(SectorBytes) - offset);
   Paint(offset, here);
@@ -252,15 +249,15 @@ void FindEncodedText() {
   ui::WriteAt(12, 12, RoleAttr(RoleSectorDialog), "Enter text to find: ");
   ui::WriteAt(12, 32, RoleAttr(RoleFilename), EncodedSearch.Typed);
   ui::WriteAt(13, 12, RoleAttr(RoleSectorDialog), "Start at sector:    ");
-  ui::WriteAt(13, 32, RoleAttr(RoleFilename), dialogs::StartSectorText);
+  ui::WriteAt(13, 32, RoleAttr(RoleFilename), view::StartSectorText);
   auto leave = [] {
     ui::CloseWindow();
     ui::SetCursorShape(0);
   };
   if (!AskText()) return leave();
   ui::KeyCode key = 0;
-  view::InputNumberField(13, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
-                         dialogs::StartSectorText, key);
+  view::InputNumberField(13, 32, view::SectorFieldLength(5), RoleAttr(RoleFilename),
+                         view::StartSectorText, key);
   if (key == ui::KeyEsc) return leave();
   const int64_t start = StartSector();
   AskIgnoreCase();

@@ -1,6 +1,5 @@
 // F6: the hex dialog.
 #include "config/colour_scheme.h"
-#include "dialogs/seek_state.h"
 #include "search/hex_pattern.h"
 #include "search/scan.h"
 #include "search/search_dialogs.h"
@@ -12,6 +11,7 @@
 #include "view/feedback.h"
 #include "view/number_field.h"
 #include "view/number_text.h"
+#include "view/sector_fields.h"
 
 namespace search {
 namespace {
@@ -48,8 +48,8 @@ bool AskHexPattern(std::string& bytes) {
 }  // namespace
 
 int64_t StartSector() {
-  if (dialogs::StartSectorText.empty()) return 0;
-  return dialogs::TypedSector(dialogs::StartSectorText);
+  if (view::StartSectorText.empty()) return 0;
+  return view::TypedSector(view::StartSectorText);
 }
 
 void FindHex() {
@@ -75,17 +75,17 @@ void FindHex() {
   ReplaceWanted = false;
   ui::WriteAt(16, 12, RoleAttr(RoleSectorDialog), "Start at sector:");
   ui::KeyCode key = 0;
-  view::InputNumberField(16, 32, dialogs::SectorFieldLength(5), RoleAttr(RoleFilename),
-                         dialogs::StartSectorText, key);
+  view::InputNumberField(16, 32, view::SectorFieldLength(5), RoleAttr(RoleFilename),
+                         view::StartSectorText, key);
   ui::SetCursorShape(0);
   if (key == ui::KeyEsc) {
     ui::CloseWindow();  // the new pattern stays for Shift-F8
     return;
   }
-  sectors::CurrentSector = StartSector();
+  const int64_t start = StartSector();
   LastSearchKind = SearchKind::Hex;
   ui::CloseWindow();
-  ScanSectors();
+  ScanSectors(start);
   ReportSearchEnd();
 }
 

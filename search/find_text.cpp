@@ -1,6 +1,5 @@
 // F8: the text dialog with its replacement and its two questions.
 #include "config/colour_scheme.h"
-#include "dialogs/seek_state.h"
 #include "edit/write_sector.h"
 #include "search/scan.h"
 #include "search/search_dialogs.h"
@@ -11,6 +10,7 @@
 #include "ui/line_editor.h"
 #include "ui/windows.h"
 #include "view/number_field.h"
+#include "view/sector_fields.h"
 
 namespace search {
 namespace {
@@ -59,7 +59,7 @@ void FindText() {
   if (LastSearchKind != SearchKind::Text) SearchPattern.clear();
   ShowField(12, "Enter text to find: ", SearchPattern);
   ShowField(13, "Enter replace text: ", ReplaceText);
-  ShowField(14, "Start at sector:    ", dialogs::StartSectorText);
+  ShowField(14, "Start at sector:    ", view::StartSectorText);
 
   ui::KeyCode key = EditField(12, 30, SearchPattern);
   PatternText = SearchPattern;
@@ -73,10 +73,10 @@ void FindText() {
     return leave();
   }
   ui::KeyCode startKey = 0;
-  view::InputNumberField(14, 32, dialogs::SectorFieldLength(5), Attr(config::RoleFilename),
-                         dialogs::StartSectorText, startKey);
+  view::InputNumberField(14, 32, view::SectorFieldLength(5), Attr(config::RoleFilename),
+                         view::StartSectorText, startKey);
   if (startKey == ui::KeyEsc) return leave();
-  sectors::CurrentSector = StartSector();
+  const int64_t start = StartSector();
   LastSearchKind = SearchKind::Text;
 
   AskIgnoreCase();
@@ -86,7 +86,7 @@ void FindText() {
   }
   ui::CloseWindow();  // the case question
   ui::CloseWindow();  // the dialog
-  ScanSectors();
+  ScanSectors(start);
   ReportSearchEnd();
   ui::SetCursorShape(0);
 }

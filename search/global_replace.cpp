@@ -40,12 +40,12 @@ bool GatheredSectorsDue() {
           platform::MillisecondsSince(gathered.firstGathered) >= BatchMilliseconds);
 }
 
-bool WriteGatheredSectors() {
+bool WriteGatheredSectors(int64_t& failedSector) {
   if (gathered.changes.empty()) return true;
   const size_t written = edit::WriteSectorBatch(gathered.changes);
   const bool all = written == gathered.changes.size();
   if (!all) {
-    sectors::CurrentSector = gathered.changes[written].sector;
+    failedSector = gathered.changes[written].sector;
     MatchOffset = gathered.firstMatches[written];
   }
   ResetGatheredSectors();

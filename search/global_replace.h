@@ -26,9 +26,9 @@ bool GatheredSectorsDue();
 
 // Writes what was gathered and forgets it. True when everything gathered
 // (or nothing) was written; false after a failed write, which was
-// reported: CurrentSector and MatchOffset then name the sector that failed
-// and its first match.
-bool WriteGatheredSectors();
+// reported: `failedSector` is then the sector that failed and MatchOffset
+// its first match.
+bool WriteGatheredSectors(int64_t& failedSector);
 
 // Forgets what was gathered (tests, the start of a scan).
 void ResetGatheredSectors();

@@ -35,19 +35,10 @@ constexpr int64_t RechooseFilterRuns = 256;
 // The status row counts the sectors about 30 times a second.
 constexpr uint32_t StatusIntervalMs = 33;
 
-// A sector of the run becomes the current one, as a read of it would make it.
-void TakeSector(int64_t sector, const uint8_t* bytes) {
-  sectors::CurrentSector = sector;
-  std::memcpy(sectors::SectorBuffer.data(), bytes, sectors::SectorSize);
-  sectors::ValidBytes = sectors::SectorSize;
-  sectors::RememberSectorAsRead();
-  sectors::Unreadable = false;
-  if (sectors::DiskMode) sectors::DiskError = 0;
-}
-
 struct ScanOutcome {
   bool anyMatch = false;
   bool writeFailed = false;
+  int64_t failedSector = 0;  // where the write failed: shown after the scan
 };
 
 // Where the scan of a run stands after a sector: go on, or stop there.
@@ -56,6 +47,7 @@ enum class After { GoOn, Stop, WriteFailed };
 After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
   if (result == SectorResult::WriteFailed) {
     outcome.writeFailed = true;
+    outcome.failedSector = sector;
     return After::WriteFailed;
   }
   if (result == SectorResult::Matched) outcome.anyMatch = true;
@@ -67,8 +59,7 @@ After Judge(int64_t sector, SectorResult result, ScanOutcome& outcome) {
 // A sector read by itself: one the run did not bring whole (unreadable, the
 // short last sector of a file), or every sector when there is no run buffer.
 SectorResult SearchReadSector(int64_t sector) {
-  sectors::CurrentSector = sector;
-  const view::WorkRead read = view::ReadSectorForWork();
+  const view::WorkRead read = view::ReadSectorForWorkAt(sector);
   // A drive that is gone ends the scan (its message comes at the end), and
   // so does a key typed while the drive was busy.
   if (read == view::WorkRead::DriveGone || ui::KeyWaiting()) SearchAborted = true;
@@ -88,8 +79,7 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
       view::CountUnreadable();
       if (ui::KeyWaiting()) SearchAborted = true;
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
-        sectors::CurrentSector = sector;
-        sectors::ReadSectorData();  // no read: the sector of the set, as it is shown
+        sectors::ReadSectorAt(sector);  // no read: the sector of the set, as it is shown
         return After::Stop;
       }
       continue;
@@ -110,14 +100,14 @@ After SearchRun(const MatchFilter& filter, const uint8_t* run, int64_t first, in
       k += span;
       const int64_t sector = first + (k - 1);  // in range: first + k may pass the highest sector
       if (Judge(sector, SectorResult::NoMatch, outcome) == After::Stop) {
-        TakeSector(sector, run + (k - 1) * sectors::SectorSize);
+        sectors::TakeSectorFromRun(sector, run + (k - 1) * sectors::SectorSize);
         return After::Stop;
       }
       continue;
     }
     k += hit;
     const int64_t sector = first + k;
-    TakeSector(sector, run + k * sectors::SectorSize);
+    sectors::TakeSectorFromRun(sector, run + k * sectors::SectorSize);
     ++k;
     view::DrawStatusLine();
     After after = Judge(sector, SearchSector(), outcome);
@@ -138,15 +128,14 @@ After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
   static const std::array<uint8_t, sectors::SectorSize> zeros{};
   if (!PatternAllZeros()) {
     const int64_t last = first + count - 1;
-    sectors::CurrentSector = last;
     if (Judge(last, SectorResult::NoMatch, outcome) == After::Stop) {
-      TakeSector(last, zeros.data());
+      sectors::TakeSectorFromRun(last, zeros.data());
       return After::Stop;
     }
     return After::GoOn;
   }
   for (int64_t sector = first; sector < first + count; ++sector) {
-    TakeSector(sector, zeros.data());
+    sectors::TakeSectorFromRun(sector, zeros.data());
     view::DrawStatusLine();
     After after = Judge(sector, SearchSector(), outcome);
     if (after != After::GoOn) return after;
@@ -155,9 +144,16 @@ After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
   return After::GoOn;
 }
 
-ScanOutcome RunScan() {
+// What a global replacement gathered, written; false (the outcome saying
+// where) when a write failed.
+bool WriteGathered(ScanOutcome& outcome) {
+  if (WriteGatheredSectors(outcome.failedSector)) return true;
+  outcome.writeFailed = true;
+  return false;
+}
+
+ScanOutcome RunScan(int64_t start) {
   ScanOutcome outcome;
-  const int64_t start = sectors::CurrentSector;
   if (start < 0 || start > sectors::LastSector) return outcome;
   MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
   int64_t runs = 0;
@@ -175,14 +171,12 @@ ScanOutcome RunScan() {
       if (stretch.hole) {
         const After after = SearchHole(first, stretch.sectors, outcome);
         // Zeros replaced in a hole are written as any gathered sectors are.
-        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
-          outcome.writeFailed = true;
+        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome))
           return outcome;
-        }
         if (after != After::GoOn) return outcome;
         first += stretch.sectors;
         // The counting status row passes the hole at once.
-        view::DrawStatusLine();
+        view::DrawStatusLineAt(first - 1);
         lastStatus = platform::MillisecondsNow();
         platform::PresentIfDue();
         continue;
@@ -201,15 +195,11 @@ ScanOutcome RunScan() {
     const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.
-    if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGatheredSectors()) {
-      outcome.writeFailed = true;
-      return outcome;
-    }
+    if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome)) return outcome;
     if (after != After::GoOn) return outcome;
     const uint32_t now = platform::MillisecondsNow();
     if (now - lastStatus >= StatusIntervalMs) {
-      sectors::CurrentSector = first + (count - 1);
-      view::DrawStatusLine();
+      view::DrawStatusLineAt(first + (count - 1));
       lastStatus = now;
     }
     // The count reaches the screen while the scan goes on.
@@ -220,18 +210,18 @@ ScanOutcome RunScan() {
 
 }  // namespace
 
-void ScanSectors() {
+void ScanSectors(int64_t start) {
   SearchAborted = false;
   Replacements = ReplacedSectors = 0;
   ResetGatheredSectors();
   OpenProgressWindow();
-  ScanOutcome outcome = RunScan();
+  ScanOutcome outcome = RunScan(start);
   CloseProgressWindow();
-  view::DrawStatusLine();
+  view::DrawStatusLineAt(outcome.writeFailed ? outcome.failedSector : sectors::CurrentSector);
   view::ReportWorkEnd();
   if (outcome.writeFailed) {
     // Show what the target holds after the failed write, at the match.
-    view::ReadCurrentSector();
+    view::ReadSectorAt(outcome.failedSector);
     ShowMatch();
   } else if (outcome.anyMatch && GlobalReplacement()) {
     view::DrawSector();

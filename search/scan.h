@@ -1,16 +1,18 @@
-// The scan from the start sector (CurrentSector) towards LastSector, and
+// The scan from a start sector towards LastSector, and
 // the end of a search: the message when nothing was found and the way back.
 #pragma once
 
+#include <cstdint>
+
 namespace search {
 
-// Scans from CurrentSector on. It stops at the first sector that holds a
+// Scans from `start` on. It stops at the first sector that holds a
 // match (every match of it shown, each replaced when the search replaces),
 // or, in a global replacement, at LastSector; and after the sector being
 // searched when a key is pressed (the key stays for whoever reads next).
 // An empty target, or a start past LastSector, searches nothing. Afterwards
 // CurrentSector is the last sector searched, its bytes in SectorBuffer.
-void ScanSectors();
+void ScanSectors(int64_t start);
 
 // After a scan that showed no match: "Text NOT found." or "Search
 // ABORTED.", then back to SearchOrigin.

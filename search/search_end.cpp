@@ -16,13 +16,15 @@ namespace search {
 void ReportSearchEnd() {
   // A match stays current and painted.
   if (MatchShown) return;
-  sectors::CurrentSector = SearchOrigin;
+  // Back at the sector of the command while the message is up; the status
+  // row still shows the last sector searched until the message goes.
+  const sectors::SectorRead back = sectors::ReadSectorAt(SearchOrigin);
   // The message's wait first swallows the key that stopped the scan.
   view::ShowMessage(
       SearchAborted ? "Search ABORTED.  Press any key:" : "Text NOT found.  Press any key:",
       config::RoleAttr(config::RoleSectorDialog), config::RoleAttr(config::RoleFilename), 20, 1);
   ui::SetCursorShape(0);
-  view::ReadCurrentSector();
+  view::ShowRead(back);
   view::DrawSector();
 }
 
@@ -34,8 +36,7 @@ void RepeatSearch() {
   }
   if (ReplacementWanted() && edit::RefuseReadOnlyTarget()) return;
   SearchOrigin = sectors::CurrentSector;
-  sectors::CurrentSector = sectors::CurrentSector + 1;
-  ScanSectors();
+  ScanSectors(sectors::CurrentSector + 1);
   ReportSearchEnd();
 }
 

@@ -30,6 +30,7 @@ struct SearchState {
   // What the global replacement of the scan in hand replaced, for its summary.
   int64_t Replacements = 0;
   int64_t ReplacedSectors = 0;
+  bool operator==(const SearchState&) const = default;
 };
 
 extern SearchState Search;

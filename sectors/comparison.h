@@ -21,12 +21,14 @@ struct TargetSide {
   int64_t lastSector = -1;
   bool exactMultiple = true;
   bool beyondReach = false;
+  bool operator==(const TargetSide&) const = default;
 };
 
 struct ComparisonState {
   bool Open = false;
   TargetSide Other;      // the side not shown
   bool Swapped = false;  // the comparison target is the one shown (Ctrl-W)
+  bool operator==(const ComparisonState&) const = default;
 };
 
 extern ComparisonState Comparison;

@@ -192,8 +192,9 @@ bool SectorInHole(HoleCursor& cursor, int64_t sector) {
   return stretch.hole;
 }
 
-bool TakeHoleSector(HoleCursor& cursor) {
-  if (!SectorInHole(cursor, CurrentSector)) return false;
+bool TakeHoleSectorAt(int64_t sector, HoleCursor& cursor) {
+  if (!SectorInHole(cursor, sector)) return false;
+  CurrentSector = sector;
   SectorBuffer.fill(0);
   ValidBytes = SectorSize;
   return true;

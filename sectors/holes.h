@@ -44,9 +44,10 @@ struct HoleCursor {
 // Whether `sector` lies in a hole, for a walk that goes forward.
 bool SectorInHole(HoleCursor& cursor, int64_t sector);
 
-// When CurrentSector lies in a hole: SectorBuffer becomes its zeros, as a
-// read would leave them, without the read, and the answer is true.
-bool TakeHoleSector(HoleCursor& cursor);
+// When `sector` lies in a hole it becomes the current sector: SectorBuffer
+// becomes its zeros, as a read would leave them, without the read, and the
+// answer is true. Otherwise nothing changes.
+bool TakeHoleSectorAt(int64_t sector, HoleCursor& cursor);
 
 // Whether a sector's first `count` bytes are all `fill`.
 bool AllFill(const uint8_t* bytes, int count, uint8_t fill);

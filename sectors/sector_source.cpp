@@ -1,6 +1,7 @@
 #include "sectors/sector_source.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
@@ -303,6 +304,28 @@ void RememberSectorAsRead() {
 bool TargetStillNamed() {
   if (DiskMode) return platform::DriveStillNamed(DriveNumber);
   return TargetPath.empty() || platform::NameStillNames(TargetPath, TargetFile);
+}
+
+SectorRead ReadSectorAt(int64_t sector) {
+  CurrentSector = sector;
+  return ReadSectorData();
+}
+
+void TakeSectorFromRun(int64_t sector, const uint8_t* bytes) {
+  CurrentSector = sector;
+  Unreadable = false;
+  std::memcpy(SectorBuffer.data(), bytes, SectorSize);
+  ValidBytes = SectorSize;
+  RememberSectorAsRead();
+  if (DiskMode) DiskError = 0;
+}
+
+void StartWithoutTarget(bool readOnlyTargets) {
+  CurrentSector = 0;
+  TargetName.clear();
+  TargetNameAsGiven.clear();
+  DiskMode = false;
+  ReadOnlyTargets = readOnlyTargets;
 }
 
 void ResetSectors() {

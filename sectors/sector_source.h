@@ -53,6 +53,7 @@ struct SectorSourceState {
   // Started with /R: every target is opened for reading only and nothing is
   // ever written to it, so evidence and read-only media can be looked at.
   bool ReadOnlyTargets = false;
+  bool operator==(const SectorSourceState&) const = default;
   // The current sector could not be read: SectorBuffer holds zeros that are
   // not the target's, and the screen shows a mark in place of its bytes.
   bool Unreadable = false;
@@ -142,6 +143,18 @@ void RememberSectorAsRead();
 // when it cannot be told (a name too long to be looked at).
 bool TargetStillNamed();
 
+// The one move to another sector: CurrentSector becomes `sector` and it is
+// read as ReadSectorData reads. Only this unit assigns CurrentSector (the
+// layering test checks it).
+SectorRead ReadSectorAt(int64_t sector);
+
+// A sector that a run brought whole (sector_run.h) becomes the current one,
+// as a read of it would make it.
+void TakeSectorFromRun(int64_t sector, const uint8_t* bytes);
+
+// Start-up, before the first target: sector 0 of no target, no names, file
+// mode, and whether every target is opened for reading only (/R).
+void StartWithoutTarget(bool readOnlyTargets);
 // Reads one sector into `buffer` with up to `attempts` reads, the bad-sector
 // set kept as ReadSectorData keeps it (a sector in it is not read); leaves
 // the current sector alone. A sector that does not arrive whole (the end of

@@ -17,6 +17,7 @@ struct LineEditorState {
   uint8_t HelpNormalAttr = 0x1B;
   uint8_t HelpBrightAttr = 0x1E;
   bool TakesGlyphBytes = false;  // the field being edited takes bytes 128-255
+  bool operator==(const LineEditorState&) const = default;
 };
 
 extern LineEditorState LineEditor;

@@ -15,6 +15,7 @@ struct HotZone {
   uint16_t EndOffset = 0;
   int16_t ZoneKey = 0;
   uint16_t WaitRelease = 0;
+  bool operator==(const HotZone&) const = default;
 };
 
 constexpr int HotZoneCount = 10;
@@ -32,6 +33,7 @@ struct MouseInputState {
   // The last WaitInput gave a click on a zone that repeats while held: the
   // next one pauses first.
   bool RepeatPending = false;
+  bool operator==(const MouseInputState&) const = default;
 };
 
 extern MouseInputState MouseInput;

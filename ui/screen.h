@@ -38,6 +38,7 @@ struct TextScreenState {
   uint8_t DosMajorVersion = 0;
   uint8_t CurrentAttr = 0x07;
   Rect TextWindow{1, 1, 80, 25};
+  bool operator==(const TextScreenState&) const = default;
 };
 
 extern TextScreenState TextScreen;

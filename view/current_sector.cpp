@@ -22,7 +22,14 @@ void ShowReadFailure(const char* text, int seconds) {
 }  // namespace
 
 sectors::SectorRead ReadCurrentSector() {
-  sectors::SectorRead read = sectors::ReadSectorData();
+  return ShowRead(sectors::ReadSectorData());
+}
+
+sectors::SectorRead ReadSectorAt(int64_t sector) {
+  return ShowRead(sectors::ReadSectorAt(sector));
+}
+
+sectors::SectorRead ShowRead(sectors::SectorRead read) {
   if (read.status == sectors::ReadStatus::SeekFailed) ShowReadFailure("Seek Error!", 2);
   // A sector of the bad-sector set was not read: its mark says it all.
   if (read.status == sectors::ReadStatus::ReadFailed && !read.known)
@@ -35,15 +42,14 @@ sectors::SectorRead ReadCurrentSector() {
 namespace {
 
 void MoveTo(int64_t sector) {
-  sectors::CurrentSector = sector;
-  ReadCurrentSector();
+  ReadSectorAt(sector);
   DrawSector();
 }
 
 }  // namespace
 
-WorkRead ReadCurrentSectorOrHole(sectors::HoleCursor& cursor) {
-  if (!sectors::TakeHoleSector(cursor)) return ReadSectorForWork();
+WorkRead ReadSectorOrHoleAt(int64_t sector, sectors::HoleCursor& cursor) {
+  if (!sectors::TakeHoleSectorAt(sector, cursor)) return ReadSectorForWorkAt(sector);
   // A hole of the file holds zeros that are the file's: no read, no mark.
   sectors::Unreadable = false;
   DrawStatusLine();

@@ -50,8 +50,8 @@ std::string ShortName(const std::string& targetName) {
   return NameInWidth(DisplayName(ui::ScreenName(targetName)), CellColumn() - 1 - NameColumn);
 }
 
-std::string CellText() {
-  if (!Marks.compared || Marks.sector != sectors::CurrentSector) return "";
+std::string CellText(int64_t sector) {
+  if (!Marks.compared || Marks.sector != sector) return "";
   if (!Marks.otherHasIt) return "no other";
   switch (Marks.result.verdict) {
     case sectors::Verdict::Equal:
@@ -92,11 +92,15 @@ void PaintDifferences() {
 }
 
 void DrawComparisonCell() {
+  DrawComparisonCellAt(sectors::CurrentSector);
+}
+
+void DrawComparisonCellAt(int64_t sector) {
   if (!sectors::Comparison.Open) return;
   std::string name = ShortName(sectors::TargetName);
   name.resize(static_cast<size_t>(CellColumn() - NameColumn), ' ');
   ui::WriteAt(2, NameColumn, config::RoleAttr(config::RoleFilename), name);
-  std::string cell = CellText();
+  std::string cell = CellText(sector);
   cell.resize(CellWidth, ' ');
   ui::WriteAt(2, CellColumn(), config::RoleAttr(config::RoleSectorDialog), cell);
 }

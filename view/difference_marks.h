@@ -18,6 +18,9 @@ void PaintDifferences();
 // name cut short and the cell of the comparison ("same", "7 differ",
 // "unknown", "no other"), for the sector PaintDifferences last compared.
 void DrawComparisonCell();
+// The same while the status row shows `sector` (long work passing through):
+// the cell stays blank unless that is the sector compared.
+void DrawComparisonCellAt(int64_t sector);
 
 // The marks are taken away (the comparison was closed).
 void ClearDifferences();

@@ -4,7 +4,6 @@
 
 #include "config/colour_scheme.h"
 #include "platform/dos_files.h"
-#include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
 #include "ui/screen_name.h"
@@ -62,9 +61,13 @@ void DrawTargetName() {
   StatusLine.NameDrawnFor = column;
 }
 
+void SetRecoveryIndicator(bool shown) {
+  StatusLine.RecoveryIndicatorShown = shown;
+}
+
 void DrawRecoveryIndicator() {
   using namespace config;
-  if (recovery::RecoveryOpen)
+  if (StatusLine.RecoveryIndicatorShown)
     ui::WriteMarked(2, 76, RoleAttr(RoleSectorDialog),
                     "[" + RoleEscape(RoleFilename) + "S" + RoleEscape(RoleSectorDialog) + "]");
   else

@@ -20,7 +20,11 @@ void DrawTargetName();
 
 void DrawMainFrame();
 
-// "[S]" at the top right while a recovery file is open, else blanks.
+// The recovery unit says whether a recovery file is open; the frame shows
+// it from then on (nothing is drawn by the call itself).
+void SetRecoveryIndicator(bool shown);
+
+// "[S]" at the top right while the indicator is set, else blanks.
 void DrawRecoveryIndicator();
 
 // Blanks columns 65 to 75 of row 2 (edit mode writes its mode text there).

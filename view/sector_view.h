@@ -15,6 +15,7 @@ struct SectorViewState {
   int16_t RecordLength = 0;       // at least 1 while RecordHighlight is on
   bool RecordColourFlag = false;  // flips at every record start, kept between drawings
   bool MarkShown = false;         // the dump shows an unreadable sector's mark
+  bool operator==(const SectorViewState&) const = default;
 };
 
 extern SectorViewState SectorView;

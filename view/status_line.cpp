@@ -39,35 +39,43 @@ int SectorTextColumn() {
 }
 
 void DrawStatusLine() {
+  DrawStatusLineAt(sectors::CurrentSector);
+}
+
+void DrawStatusLineAt(int64_t sector) {
   using namespace config;
-  ShownSector = sectors::CurrentSector;
+  ShownSector = sector;
   // While the text starts at its usual column the numbers keep their usual
   // eight cells (a nine-digit last sector shows as it always did); a text
   // moved left has both numbers right-aligned to the width of the last.
   const int column = SectorTextColumn();
   const int width = column == UsualSectorTextColumn ? 8 : SectorNumberWidth();
   if (column != StatusLine.NameDrawnFor) DrawTargetName();
-  std::string text = "Sector: " + RoleEscape(RoleFilename) +
-                     NumberText64(sectors::CurrentSector, width) + RoleEscape(RoleSectorDialog) +
-                     " of " + RoleEscape(RoleFilename) + NumberText64(sectors::LastSector, width);
+  std::string text = "Sector: " + RoleEscape(RoleFilename) + NumberText64(sector, width) +
+                     RoleEscape(RoleSectorDialog) + " of " + RoleEscape(RoleFilename) +
+                     NumberText64(sectors::LastSector, width);
   ui::WriteMarked(2, column, RoleAttr(RoleSectorDialog), text);
   // Blank up to "Mode:" what a longer text (another radix) left behind.
   int end = column + ui::VisibleLength(text);
   if (end < ModeLabelColumn)
     ui::FillArea(2, end, 1, ModeLabelColumn - end, RoleAttr(RoleFilename), ' ');
   ui::WriteAt(2, 64, RoleAttr(RoleFilename), " Read ");
-  DrawEndMarker();
+  DrawEndMarkerAt(sector);
   if (sectors::LastSector > 0)
-    ui::DrawScrollBar(2, 2, 22, PositionBarAttr, sectors::CurrentSector, sectors::LastSector);
-  DrawComparisonCell();
+    ui::DrawScrollBar(2, 2, 22, PositionBarAttr, sector, sectors::LastSector);
+  DrawComparisonCellAt(sector);
 }
 
 void DrawEndMarker() {
+  DrawEndMarkerAt(sectors::CurrentSector);
+}
+
+void DrawEndMarkerAt(int64_t sector) {
   using namespace config;
   std::string marker = "     ";
-  if (sectors::CurrentSector == sectors::LastSector)
+  if (sector == sectors::LastSector)
     marker = "(" + RoleEscape(RoleFilename) + "EOF" + RoleEscape(RoleSectorDialog) + ")";
-  if (sectors::CurrentSector == 0)
+  if (sector == 0)
     marker = "(" + RoleEscape(RoleFilename) + "TOF" + RoleEscape(RoleSectorDialog) + ")";
   // An unreadable sector says so in place of its place in the target.
   if (sectors::Unreadable)

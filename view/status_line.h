@@ -11,6 +11,9 @@ struct StatusLineState {
   // Where the sector text began when the target's name was last drawn: the
   // name is cut anew when the text moves (another target, another radix).
   int NameDrawnFor = 0;
+  // "[S]" at the top right: a recovery file is open, as the recovery unit said.
+  bool RecoveryIndicatorShown = false;
+  bool operator==(const StatusLineState&) const = default;
 };
 
 extern StatusLineState StatusLine;
@@ -29,8 +32,13 @@ int SectorTextColumn();
 // "Sector: " n " of " last, the mode " Read ", the EndMarker, the position bar.
 void DrawStatusLine();
 
+// The same for another sector than the current one: where long work that
+// goes through the target in runs (a search, a range save) stands.
+void DrawStatusLineAt(int64_t sector);
+
 // "(TOF)" on sector 0, "(EOF)" on the last sector, else five blanks.
 void DrawEndMarker();
+void DrawEndMarkerAt(int64_t sector);
 
 void ResetStatusLine();
 

@@ -39,8 +39,9 @@ int64_t UnreadableCounted() {
   return Work.unreadable;
 }
 
-WorkRead ReadSectorForWork() {
-  const sectors::SectorRead read = sectors::ReadSectorData();
+namespace {
+
+WorkRead ReadForWork(const sectors::SectorRead& read) {
   DrawStatusLine();
   if (read.status == sectors::ReadStatus::Ok) return WorkRead::Read;
   if (read.fault == platform::ReadFault::DriveGone) {
@@ -49,6 +50,16 @@ WorkRead ReadSectorForWork() {
   }
   CountUnreadable();
   return WorkRead::Unreadable;
+}
+
+}  // namespace
+
+WorkRead ReadSectorForWork() {
+  return ReadForWork(sectors::ReadSectorData());
+}
+
+WorkRead ReadSectorForWorkAt(int64_t sector) {
+  return ReadForWork(sectors::ReadSectorAt(sector));
 }
 
 void ReportWorkEnd() {

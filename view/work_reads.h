@@ -23,6 +23,7 @@ int64_t UnreadableCounted();
 // A sector of the bad-sector set is not read again. Any failure but a
 // vanished drive counts as unreadable.
 WorkRead ReadSectorForWork();
+WorkRead ReadSectorForWorkAt(int64_t sector);  // after the move to `sector`
 
 // The work has ended: "Drive not ready" when the drive went away, else
 // "n sectors unreadable" when any were; nothing otherwise.

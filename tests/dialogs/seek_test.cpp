@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "config/colour_scheme.h"
-#include "dialogs/seek_state.h"
 #include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "view/sector_fields.h"
 #include "view/sector_view.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST(SeekSector, WhereF4Goes) {
     if (c.hex) h.Key("S-F7");
     h.Keys("PgDn PgDn PgDn F4 C-e").Type(c.typed).Key(c.end).Pause(5).Check([&] {
       EXPECT_EQ(sectors::CurrentSector, c.sector);
-      EXPECT_EQ(dialogs::StartSectorText, c.typed);  // kept, Esc or not
+      EXPECT_EQ(view::StartSectorText, c.typed);  // kept, Esc or not
     });
     testing_support::RunProgram(h, {dir / "f4.bin"});
     EXPECT_TRUE(h.ScriptDone());
@@ -129,7 +129,7 @@ TEST(SeekOffset, WhereShiftF4GoesAndWhatItPaints) {
       }
       // Either way the pattern and the sector text are gone.
       EXPECT_TRUE(search::SearchPattern.empty());
-      EXPECT_TRUE(dialogs::StartSectorText.empty());
+      EXPECT_TRUE(view::StartSectorText.empty());
     });
     h.Key("S-F8").Pause(5).Check([&] { EXPECT_EQ(h.Tones().back(), ClickTone); });
     testing_support::RunProgram(h, {dir / "sf4.bin"});
@@ -265,7 +265,7 @@ TEST(RecordHighlight, OnWithALengthOffAtOnceOtherwise) {
     h.Keys("C-r C-e").Type(c.typed).Key(c.end).Pause(5).Check([&] {
       EXPECT_EQ(view::RecordHighlight, c.on);
       EXPECT_EQ(view::RecordLength, c.length);
-      EXPECT_EQ(dialogs::RecordLengthText, c.typed);
+      EXPECT_EQ(view::RecordLengthText, c.typed);
     });
     // On: the next Ctrl-R switches it off without a dialog. Off: it asks again.
     h.Key("C-r").Pause(5).Check([&] {

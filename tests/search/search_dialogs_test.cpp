@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "dialogs/seek_state.h"
 #include "search/search_state.h"
 #include "sectors/sector_source.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/screen_golden.h"
 #include "ui/windows.h"
+#include "view/sector_fields.h"
 
 namespace {
 
@@ -304,7 +304,7 @@ TEST_F(SearchDialogs, SectorFieldsHoldEveryDigitOfTheLastSector) {
       .Pause(5)
       .Check([] {
         // Not found in the last sector alone: back at sector 0.
-        EXPECT_EQ(dialogs::StartSectorText, "2147483647");
+        EXPECT_EQ(view::StartSectorText, "2147483647");
         EXPECT_EQ(sectors::CurrentSector, 0);
       })
       .Key("F4")

@@ -2,19 +2,9 @@
 
 #include <stdlib.h>
 
-#include "app/app_state.h"
 #include "app/program.h"
-#include "app/target_mapfile.h"
-#include "config/colour_scheme.h"
-#include "config/config_block.h"
+#include "app/unit_reset.h"
 #include "config/customize_state.h"
-#include "dialogs/bad_sectors_window.h"
-#include "dialogs/help_viewer.h"
-#include "disklayout/sector_layout.h"
-#include "dialogs/seek_state.h"
-#include "edit/edit_mode.h"
-#include "edit/write_sector.h"
-#include "journal/journal_writer.h"
 #include "platform/claimed_files.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
@@ -22,13 +12,7 @@
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "recovery/recovery_state.h"
-#include "search/search_state.h"
 #include "sectors/sector_source.h"
-#include "ui/screen.h"
-#include "view/sector_view.h"
-#include "view/status_line.h"
-#include "view/value_panel.h"
-#include "view/work_reads.h"
 
 namespace testing_support {
 
@@ -55,31 +39,12 @@ void ResetProgramState(uint8_t videoMode) {
   platform::SetHeapLimitForTests(std::nullopt);
   platform::ResetPrinter();
   platform::ResetClaimedFiles();
-  disklayout::ResetSectorLayout();
-  sectors::ResetSectors();
+  app::ResetEveryUnit();
   platform::CloseDrives();
   platform::SetDrivesReadOnly(false);
-  ui::ResetToolkit();  // the line editor and the mouse with it
-  config::ResetConfig();
-  config::ResetColourScheme();
-  config::ResetCustomize();
   // Without a path the customization screen asks for a name: a test never
   // finds its own executable, a copy of the program, by itself.
   platform::SetProgramPath("");
-  view::ResetSectorView();
-  view::ResetStatusLine();
-  view::ResetWorkReads();
-  dialogs::ResetBadSectorsWindow();
-  app::ResetTargetMapfile();
-  view::ResetValuePanel();
-  edit::ResetWriteSector();
-  edit::ResetEditMode();
-  journal::ResetJournal();
-  recovery::ResetRecovery();
-  search::InitSearch();
-  dialogs::ResetSeekState();
-  dialogs::ResetHelpWindows();
-  app::ResetAppState();
 }
 
 RunResult RunProgram(platform::HeadlessHost& host, const std::vector<std::string>& args,

@@ -40,8 +40,10 @@ struct RunResult {
   std::vector<platform::ToneRecord> tones;
 };
 
-// Puts every unit's state back to that of a program not yet started. Each
-// unit that keeps program-wide state adds its reset here. The first call of
+// Puts the machine (platform/) and every unit's state back to that of a
+// program not yet started: the units through the program's own list,
+// app::ResetEveryUnit, where a unit that keeps program-wide state adds its
+// reset. The first call of
 // a process also points XDG_STATE_HOME into the build tree (and unsets
 // DEXLON_JOURNAL), so the journals of the tests' writes stay there.
 void ResetProgramState(uint8_t videoMode = platform::ColourVideoMode);

@@ -1,16 +1,16 @@
-#include "dialogs/seek_state.h"
+#include "view/sector_fields.h"
 
 #include <algorithm>
 
 #include "sectors/sector_source.h"
 #include "view/number_text.h"
 
-namespace dialogs {
+namespace view {
 
-SeekState Seek;
+SectorFieldsState SectorFields;
 
-void ResetSeekState() {
-  Seek = {};
+void ResetSectorFields() {
+  SectorFields = {};
 }
 
 int64_t SectorWithinTarget(int64_t sector) {
@@ -19,16 +19,16 @@ int64_t SectorWithinTarget(int64_t sector) {
 }
 
 int64_t TypedSector(const std::string& text) {
-  return SectorWithinTarget(view::ParseNumber64(text));
+  return SectorWithinTarget(ParseNumber64(text));
 }
 
 int SectorFieldLength(int least) {
-  return std::max(least, view::NumberDigits(sectors::LastSector));
+  return std::max(least, NumberDigits(sectors::LastSector));
 }
 
 int OffsetFieldLength(int least) {
   const int64_t lastByte = (sectors::LastSector + 1) * sectors::SectorSize - 1;
-  return std::max(least, view::NumberDigits(lastByte));
+  return std::max(least, NumberDigits(lastByte));
 }
 
-}  // namespace dialogs
+}  // namespace view
