@@ -14,6 +14,7 @@
 #include "dialogs/seek_commands.h"
 #include "dialogs/value_inspector.h"
 #include "edit/edit_mode.h"
+#include "edit/take_back.h"
 #include "print/print_command.h"
 #include "recovery/open_recovery.h"
 #include "recovery/save_commands.h"
@@ -46,6 +47,7 @@ const CommandBinding CommandTable[] = {
     {ui::KeyCtrlN, "Ctrl-N", dialogs::GoNextDifference},
     {ui::KeyCtrlP, "Ctrl-P", print::PrintCommand},
     {ui::KeyCtrlR, "Ctrl-R", dialogs::ToggleRecordHighlight},
+    {ui::KeyCtrlU, "Ctrl-U", edit::TakeBackLastWrite},
     {ui::KeyCtrlW, "Ctrl-W", dialogs::SwapComparedSides},
     {ui::KeyCtrlZ, "Ctrl-Z", ConfigureThisCopy},
     {ui::KeyEsc, "Esc", [] { InterruptionDialog(ui::KeyEsc); }},

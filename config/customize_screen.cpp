@@ -7,6 +7,9 @@
 #include "config/customize_texts.h"
 #include "config/executable_prompt.h"
 #include "config/settings_list.h"
+
+#include <string>
+
 #include "ui/key_codes.h"
 #include "ui/line_editor.h"
 #include "ui/mouse.h"
@@ -44,6 +47,31 @@ Choice ReadChoice() {
   }
 }
 
+// A save's outcome the DOS codes cannot tell (what a copy could not keep,
+// hard links left with the old settings), for 5 seconds or until a key,
+// which only ends it.
+void ShowSaveNotice(const char* title, const std::string& text) {
+  const std::string shown = text.substr(0, 72);
+  const int n = static_cast<int>(shown.size());
+  ui::OpenWindow(13, 38 - n / 2, 4, n + 4, ErrorAttr, 3, title, ErrorAttr, true, true);
+  ui::WriteAt(15, 40 - n / 2, ErrorAttr, ui::PlainCells(shown));
+  ui::PauseUntilKey(5);
+  if (ui::KeyWaiting()) ui::ReadKeyCode();
+  ui::CloseWindow();
+}
+
+// What a save did, for 2 seconds or until a key, which stays for the
+// screen the program goes back to.
+void ShowSaved(const std::string& path) {
+  std::string shown = "Settings saved in " + path;
+  if (shown.size() > 72) shown = "Settings saved in ..." + path.substr(path.size() - 51);
+  const int n = static_cast<int>(shown.size());
+  ui::OpenWindow(13, 38 - n / 2, 4, n + 4, ChooseAttr, 3, SavedTitle, ChooseAttr, true, true);
+  ui::WriteAt(15, 40 - n / 2, ChooseAttr, ui::PlainCells(shown));
+  ui::PauseUntilKey(2);
+  ui::CloseWindow();
+}
+
 // The "Choose One:" box. A save that fails is told, nothing on disk has
 // changed, and the box asks again: the user may try once more, leave with
 // the changes in use for this run, or go back.
@@ -55,7 +83,18 @@ Choice AskWhatNext() {
   for (;;) {
     choice = ReadChoice();
     if (choice != Choice::Save) break;
-    if (ui::DosErrorMessage(SaveEditedSettings(), ErrorAttr)) {
+    const uint16_t code = SaveEditedSettings();
+    const platform::ExecutableStore& store = Customize.Executable;
+    if (code != 0 && !store.refusal.empty()) {
+      ShowSaveNotice(NotSavedTitle, store.refusal);
+      continue;
+    }
+    if (ui::DosErrorMessage(code, ErrorAttr)) {
+      if (store.otherLinks > 0)
+        ShowSaveNotice(SavedTitle,
+                       OtherLinksBefore + std::to_string(store.otherLinks) + OtherLinksAfter);
+      else
+        ShowSaved(store.path);
       choice = Choice::Quit;
       break;
     }

@@ -22,6 +22,11 @@ constexpr const char* KeyBarRead = ":Read current settings ]";
 constexpr const char* YesText = "Yes";
 constexpr const char* NoText = "No ";
 
+constexpr const char* NotSavedTitle = "Not Saved";
+constexpr const char* SavedTitle = "Saved";
+constexpr const char* OtherLinksBefore = "Other hard links of the file (";
+constexpr const char* OtherLinksAfter = ") keep the old settings";
+
 constexpr const char* ChooseTitle = "Choose One:";
 constexpr const char* ChooseQuestion = "<S>ave changes, <Q>uit trying, or <Esc> to go back:";
 

@@ -50,6 +50,7 @@ const HelpEntry CommandHelp[] = {
     {18, "Miscellaneous Functions", "", 19},
     {0, "  Ctrl-P", ": Print individual sector or entire file/disk", 0},
     {0, "  Ctrl-R", ": Record Highlight toggle", 0},
+    {0, "  Ctrl-U", ": Take back the last WRITE of this run", 0},
     {0, "     F10", ": Help (this window)", 0},
     {22, "Configuration", "", 25},
     {0, "  Ctrl-Z", ": Configure this copy of Dexlon", 0},

@@ -45,6 +45,9 @@ constexpr MouseSpot EditMouseSpots[] = {
 };
 
 ui::KeyCode ReadEditKey() {
+  // A pasted text is typed into the sector (as hex digits or characters);
+  // it never reaches F4's question or any other.
+  const ui::PasteWelcome pasteIsText;
   ui::MouseShow();
   ui::WaitRelease = true;
   ui::KeyCode key = ui::WaitInput();
@@ -82,8 +85,13 @@ void RunEditCommand(ui::KeyCode key, const std::array<uint8_t, sectors::SectorSi
       break;
     case KeyF4:
       // Declined or failed (and reported): editing goes on with every change
-      // still in the buffer and on the screen.
-      WriteSector();
+      // still in the buffer and on the screen. Discarded (the sector had
+      // changed on disk): the sector was read again, and read mode shows it.
+      if (WriteSector() == WriteOutcome::Discarded) {
+        ui::SetCursorShape(0);
+        EditCancelled = true;
+        EditMode.SameBytesReread = false;
+      }
       break;
     case ui::KeyF10:
       ShowEditHelp();

@@ -66,6 +66,7 @@ size_t WriteSectorBatch(const std::vector<SectorChange>& changes) {
     Tell(changes.front(), WriteOutcome::Failed);
     return 0;
   }
+  if (!sectors::TargetStillNamed()) return Fail(changes.front(), ReplacedCause);
   int64_t size = 0;
   if (!sectors::DiskMode && platform::DosFileSize(sectors::TargetFile, size) != platform::dos::Ok)
     return Fail(changes.front(), platform::WriteFaultText(platform::WriteFault::DeviceError));

@@ -8,6 +8,7 @@
 namespace edit {
 
 const char* const PastEndOfFileCause = "Beyond the end of the file";
+const char* const ReplacedCause = "The file was replaced or removed since it was opened";
 
 std::string DiskWriteCause(uint16_t errorWord) {
   // The low byte is the driver's error code.

@@ -15,6 +15,9 @@ std::string DiskWriteCause(uint16_t errorWord);
 // The sector lies (partly) past the end of a file that shrank since it was
 // opened, or holds no byte of the target at all.
 extern const char* const PastEndOfFileCause;
+// The target's name names another file now (replaced by rename), or none:
+// a write into the old file would vanish with its descriptor.
+extern const char* const ReplacedCause;
 
 // "Sector n NOT written: <cause>!" for 3 seconds (a key ends it), 3 beeps.
 void ReportWriteFailure(int64_t sector, const std::string& cause);

@@ -4,8 +4,6 @@
 
 #include "edit/write_failure.h"
 #include "journal/journal_writer.h"
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/state_files.h"
 #include "sectors/sector_source.h"
@@ -19,38 +17,21 @@ std::string JournalCause(const std::string& why) {
 
 // Which target is written: from its own descriptor, so the record names
 // the file that is really written, whatever name it was opened by.
-bool DescribeTarget(journal::WriteRecord& record) {
+std::string DescribeTarget(journal::WriteRecord& record) {
+  bool tooLong = false;
   if (sectors::DiskMode) {
     record.kind = journal::TargetKind::Drive;
-    return platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path);
+    if (platform::DriveFileSignature(sectors::DriveNumber, record.signature, record.path, &tooLong))
+      return "";
+  } else {
+    record.kind = journal::TargetKind::File;
+    record.path = platform::PathOfHandle(sectors::TargetFile, &tooLong);
+    if (!record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature))
+      return "";
   }
-  record.kind = journal::TargetKind::File;
-  record.path = platform::PathOfHandle(sectors::TargetFile);
-  return !record.path.empty() && platform::SignatureOfHandle(sectors::TargetFile, record.signature);
-}
-
-// Where the target is and what it holds, read from the target itself. A
-// sector of the bad-sector set has no bytes to read: its record holds the
-// zeros a read of it leaves, which is all a take-back can give back.
-bool ReadTargetNow(int64_t position, uint32_t count, journal::WriteRecord& record) {
-  record.before.assign(count, 0);
-  const bool unreadable = sectors::SectorKnownBad(sectors::CurrentSector);
-  if (sectors::DiskMode) {
-    std::vector<uint8_t> sector(sectors::SectorSize);
-    if (!unreadable &&
-        sectors::AbsoluteRead(sector.data(), sectors::DriveNumber, 1, sectors::CurrentSector) != 0)
-      return false;
-    record.before.assign(sector.begin(), sector.begin() + count);
-    return DescribeTarget(record);
-  }
-  // Read as the sector source reads (direct from a device), so that a bad
-  // neighbour in the same page of the cache does not fail it.
-  size_t got = 0;
-  if (!unreadable && (platform::ReadTargetAt(sectors::TargetFile, position, record.before.data(),
-                                             count, got) != 0 ||
-                      got != count))
-    return false;
-  return DescribeTarget(record);
+  // --undo finds a target by its absolute name: one it cannot name cannot
+  // be taken back.
+  return tooLong ? "the name is too long to be recorded" : "the target cannot be named";
 }
 
 // The journal is what takes the writes back: a sector written into it
@@ -65,25 +46,32 @@ bool IsThisRunsJournal(const platform::FileSignature& target) {
 
 }  // namespace
 
-std::string JournalTheWrite(int64_t position, uint32_t count) {
+std::string JournalTheWrite(int64_t position, const std::vector<uint8_t>& before) {
   if (!journal::Journal.Chosen) journal::ChooseJournalDirectory();
   if (journal::Journal.Off) return "";
   journal::WriteRecord record;
   record.sector = sectors::CurrentSector;
   record.offset = position;
-  record.after.assign(sectors::SectorBuffer.begin(), sectors::SectorBuffer.begin() + count);
-  if (!ReadTargetNow(position, count, record)) return JournalCause("Disk read error");
+  record.before = before;
+  record.after.assign(sectors::SectorBuffer.begin(), sectors::SectorBuffer.begin() + before.size());
+  const std::string unnamed = DescribeTarget(record);
+  if (!unnamed.empty()) return JournalCause(unnamed);
   if (IsThisRunsJournal(record.signature)) return "The file is this run's write journal";
   platform::WriteFault fault = journal::RecordWrite(record);
   if (fault == platform::WriteFault::None) return "";
   return JournalCause(platform::WriteFaultText(fault));
 }
 
+void JournalTheFailure() {
+  if (!journal::Journal.Off) journal::RecordFailure();
+}
+
 std::string JournalTheWrites(const std::vector<SectorChange>& changes, size_t count) {
   if (!journal::Journal.Chosen) journal::ChooseJournalDirectory();
   if (journal::Journal.Off) return "";
   journal::WriteRecord target;
-  if (!DescribeTarget(target)) return JournalCause("Disk read error");
+  const std::string unnamed = DescribeTarget(target);
+  if (!unnamed.empty()) return JournalCause(unnamed);
   if (IsThisRunsJournal(target.signature)) return "The file is this run's write journal";
   std::vector<journal::WriteRecord> records;
   records.reserve(count);

@@ -11,12 +11,16 @@
 
 namespace edit {
 
-// Reads the target's present bytes at `position` and has the journal record
-// them with SectorBuffer's first `count` bytes, flushed. Returns the cause
-// in words when that failed (then nothing may be written), else empty; also
-// empty, reading nothing, when DEXLON_JOURNAL is off. The run's journal
-// itself, opened as a target, is never written.
-std::string JournalTheWrite(int64_t position, uint32_t count);
+// Has the journal record the target's present bytes at `position`
+// (`before`, read from the target itself) with SectorBuffer's bytes about
+// to replace them, flushed. Returns the cause in words when that failed
+// (then nothing may be written), else empty; also empty when DEXLON_JOURNAL
+// is off. The run's journal itself, opened as a target, is never written.
+std::string JournalTheWrite(int64_t position, const std::vector<uint8_t>& before);
+
+// The write just journalled failed: the journal says so, so --undo does not
+// count it as a write to take back.
+void JournalTheFailure();
 
 // The same for the first `count` changes of a batch (edit/write_batch.h),
 // whose `before` bytes were read from the target: a record each, all of

@@ -1,6 +1,7 @@
 #include "edit/write_question.h"
 
 #include "config/colour_scheme.h"
+#include "edit/write_sector.h"
 #include "sectors/bad_sectors.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -22,6 +23,11 @@ bool ConfirmSectorWrite(int64_t sector) {
   ui::WriteMarked(18, 26, RoleAttr(RoleFilename),
                   "<" + RoleEscape(RoleSectorDialog) + "Y" + RoleEscape(RoleFilename) + ">es or <" +
                       RoleEscape(RoleSectorDialog) + "N" + RoleEscape(RoleFilename) + ">o:");
+  // Once a run: what to do when a write turns out to be wrong.
+  if (!WriteState.TakeBackHintShown) {
+    ui::WriteAt(19, 22, RoleAttr(RoleSectorDialog), "(Ctrl-U takes a write back later)");
+    WriteState.TakeBackHintShown = true;
+  }
   ui::SetCursorShape(1);
   ui::SetCursor(18, 41);
   ui::KeyCode answer = ui::ReadKeyCode();

@@ -1,6 +1,9 @@
 #include "edit/write_sector.h"
 
+#include <vector>
+
 #include "config/config_block.h"
+#include "edit/changed_on_disk.h"
 #include "disklayout/sector_layout.h"
 #include "edit/write_failure.h"
 #include "edit/write_journal.h"
@@ -10,6 +13,7 @@
 #include "sectors/comparison.h"
 #include "sectors/holes.h"
 #include "sectors/sector_source.h"
+#include "view/current_sector.h"
 
 namespace edit {
 
@@ -21,47 +25,79 @@ int64_t SectorPosition() {
   return sectors::CurrentSector * sectors::SectorSize;
 }
 
-// A file target: exactly the sector's ValidBytes, only while they still lie
-// inside the file as it is now, so a file never grows and never gets a
-// partial sector it did not have. The failure's cause in words, or empty.
-std::string WriteFileSector() {
-  const int64_t position = SectorPosition();
-  const uint32_t count = sectors::ValidBytes;
+constexpr char ReadCause[] = "Disk read error";
+
+// Where the sector lies in a file target and how many bytes of it belong
+// there: exactly the sector's ValidBytes, only while they still lie inside
+// the file as it is now, so a file never grows and never gets a partial
+// sector it did not have. A drive: the whole sector. The failure's cause in
+// words, or empty.
+std::string PlaceOfTheWrite(uint32_t& count) {
+  if (sectors::DiskMode) {
+    count = sectors::SectorSize;
+    return "";
+  }
+  count = sectors::ValidBytes;
   int64_t size = 0;
   if (platform::DosFileSize(sectors::TargetFile, size) != platform::dos::Ok)
     return platform::WriteFaultText(platform::WriteFault::DeviceError);
-  if (count == 0 || position + count > size) return PastEndOfFileCause;
-  std::string journalFailure = JournalTheWrite(position, count);
-  if (!journalFailure.empty()) return journalFailure;
-  platform::WriteFault fault =
-      platform::WriteInPlace(sectors::TargetFile, position, sectors::SectorBuffer.data(), count);
+  if (count == 0 || SectorPosition() + count > size) return PastEndOfFileCause;
+  return "";
+}
+
+// The journalled write itself; the failure's cause, or empty.
+std::string PutSectorBack(uint32_t count) {
+  if (sectors::DiskMode) {
+    sectors::DiskError = sectors::AbsoluteWrite(sectors::SectorBuffer.data(), sectors::DriveNumber,
+                                                1, sectors::CurrentSector);
+    return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
+  }
+  platform::WriteFault fault = platform::WriteInPlace(sectors::TargetFile, SectorPosition(),
+                                                      sectors::SectorBuffer.data(), count);
   return fault == platform::WriteFault::None ? "" : platform::WriteFaultText(fault);
 }
 
-// A drive: the whole sector by its logical number; the platform flushes it.
-std::string WriteDiskSector() {
-  std::string journalFailure = JournalTheWrite(SectorPosition(), sectors::SectorSize);
-  if (!journalFailure.empty()) return journalFailure;
-  sectors::DiskError = sectors::AbsoluteWrite(sectors::SectorBuffer.data(), sectors::DriveNumber, 1,
-                                              sectors::CurrentSector);
-  return sectors::DiskError == 0 ? "" : DiskWriteCause(sectors::DiskError);
+WriteOutcome Fail(const std::string& cause) {
+  ReportWriteFailure(sectors::CurrentSector, cause);
+  return WriteOutcome::Failed;
 }
 
 // WriteSector without its report.
 WriteOutcome WriteCurrentSector(Question question) {
   if (RefuseReadOnlyTarget()) return WriteOutcome::Failed;
   // An empty target has no sector 0 to write (LastSector -1).
-  if (sectors::CurrentSector < 0 || sectors::CurrentSector > sectors::LastSector) {
-    ReportWriteFailure(sectors::CurrentSector, PastEndOfFileCause);
-    return WriteOutcome::Failed;
-  }
+  if (sectors::CurrentSector < 0 || sectors::CurrentSector > sectors::LastSector)
+    return Fail(PastEndOfFileCause);
   if (question == Question::Ask && !ConfirmSectorWrite(sectors::CurrentSector))
     return WriteOutcome::Declined;
-  std::string failure = sectors::DiskMode ? WriteDiskSector() : WriteFileSector();
-  if (!failure.empty()) {
-    ReportWriteFailure(sectors::CurrentSector, failure);
-    return WriteOutcome::Failed;
+  // A file replaced by rename (an editor's save, sed -i, rsync) is still
+  // open under its old inode: a write there would vanish with the descriptor.
+  if (!sectors::TargetStillNamed()) return Fail(ReplacedCause);
+  uint32_t count = 0;
+  std::string failure = PlaceOfTheWrite(count);
+  if (!failure.empty()) return Fail(failure);
+  std::vector<uint8_t> present;
+  if (!ReadPresentBytes(SectorPosition(), count, present)) return Fail(ReadCause);
+  if (!UnchangedSinceRead(present)) {
+    switch (AskChangedOnDisk(sectors::CurrentSector)) {
+      case ChangedAnswer::Write:
+        WriteState.OverOthers = true;
+        break;
+      case ChangedAnswer::Discard:
+        view::ReadCurrentSector();
+        return WriteOutcome::Discarded;
+      case ChangedAnswer::KeepEditing:
+        return WriteOutcome::Declined;
+    }
   }
+  failure = JournalTheWrite(SectorPosition(), present);
+  if (!failure.empty()) return Fail(failure);
+  failure = PutSectorBack(count);
+  if (!failure.empty()) {
+    JournalTheFailure();
+    return Fail(failure);
+  }
+  sectors::RememberSectorAsRead();
   SectorWritten = true;
   sectors::NoteSectorWritten();
   // What the layout knows of the structure written may be stale now.
@@ -94,7 +130,9 @@ WriteOutcome WriteSector(Question question) {
   report.bytes = sectors::SectorBuffer.data();
   report.count = sectors::DiskMode ? sectors::SectorSize : sectors::ValidBytes;
   report.confirmationDue = question == Question::Ask;
+  WriteState.OverOthers = false;
   report.outcome = WriteCurrentSector(question);
+  report.overOthers = WriteState.OverOthers;
   // A write may fill a hole: the map of the file's holes is walked anew.
   if (report.outcome != WriteOutcome::Declined) sectors::ForgetExtents();
   if (WriteState.Observer) WriteState.Observer(report);

@@ -13,6 +13,10 @@ enum class WriteOutcome {
   Written,   // on the medium: written and flushed
   Declined,  // the user answered anything but Y; nothing was written
   Failed,    // nothing (or not all of it) reached the target; the user was told why
+  // The sector had changed on disk since it was read and the user chose to
+  // throw the changes away: nothing was written, SectorBuffer holds what
+  // the target holds now.
+  Discarded,
 };
 
 // What one call of WriteSector did: where it wrote (or would have), the
@@ -26,6 +30,9 @@ struct WriteReport {
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;            // ValidBytes of a file, the whole sector of a drive
   bool confirmationDue = false;  // the write asked first (Question::Ask)
+  // The sector had changed on disk since it was read, and the user chose
+  // to write over the other program's bytes (W at "Changed on Disk").
+  bool overOthers = false;
   // A write of a batch (a global replacement): asked for as a whole, no
   // screen shows each of its sectors as it is written.
   bool unattended = false;
@@ -41,8 +48,12 @@ struct WriteSectorState {
   // Set by every write that reached the medium; edit mode clears it when it
   // starts and ends when it is set. A failed write leaves it as it was.
   bool SectorWritten = false;
+  // The last WriteSector was answered W at "Changed on Disk".
+  bool OverOthers = false;
   // Told of every WriteSector when set; the program sets none (tests do).
   WriteObserver Observer = nullptr;
+  // The write question has said that writes can be taken back (once a run).
+  bool TakeBackHintShown = false;
   bool operator==(const WriteSectorState&) const = default;
 };
 
@@ -55,6 +66,9 @@ inline bool& SectorWritten = WriteState.SectorWritten;
 // question when `question` says Ask (the no-argument form: when the
 // ConfirmWrites setting is on). A file is never made longer: when the
 // sector no longer lies inside the file's present size nothing is written.
+// Nothing is written when the target's name names another file now (it was
+// replaced by rename), and the user is asked first when the sector's bytes
+// on the target changed since they were read (another program wrote them).
 // Before the write, the journal records what the target holds there (see
 // journal/journal_writer.h); a journal that cannot be written stops it.
 WriteOutcome WriteSector(Question question);

@@ -1,7 +1,6 @@
 #include "journal/journal_format.h"
 
 #include <array>
-#include <set>
 
 #include "journal/journal_lines.h"
 #include "journal/journal_v2.h"
@@ -63,7 +62,7 @@ bool ParseWrite(const std::string& text, WriteRecord& record) {
       !fields.NextNumber("size", record.signature.size) ||
       !fields.NextNumber("sector", record.sector) || !fields.NextNumber("offset", record.offset) ||
       !fields.NextNumber("count", count) || !fields.Next("before", before) ||
-      !fields.Next("after", after) || !fields.AllTaken())
+      !fields.Next("after", after) || !ParseDeviceFields(fields, record.signature))
     return false;
   if (kind != "file" && kind != "drive") return false;
   record.kind = kind == "file" ? TargetKind::File : TargetKind::Drive;
@@ -103,88 +102,111 @@ std::string WriteLine(const WriteRecord& r) {
       " born=" + std::to_string(r.signature.bornNs) + " size=" + std::to_string(r.signature.size) +
       " sector=" + std::to_string(r.sector) + " offset=" + std::to_string(r.offset) + " count=" +
       std::to_string(r.before.size()) + " before=" + Hex(r.before.data(), r.before.size()) +
-      " after=" + Hex(r.after.data(), r.after.size()));
+      " after=" + Hex(r.after.data(), r.after.size()) + BlockDeviceFields(r.signature));
 }
 
 std::string UndoneLine(const UndoneRecord& r) {
   return Sealed("U seq=" + std::to_string(r.sequence) + " time=" + std::to_string(r.time));
 }
 
-bool ParseJournal(const std::string& bytes, JournalContents& contents, std::string& error) {
-  contents = {};
-  if (bytes.empty()) {
-    error = "it is empty (no header)";
+std::string FailedLine(const FailedRecord& r) {
+  return Sealed("F seq=" + std::to_string(r.sequence) + " time=" + std::to_string(r.time));
+}
+
+bool JournalParser::Line(const std::string& line, std::string& error) {
+  ++lineNumber_;
+  const std::string where = "line " + std::to_string(lineNumber_);
+  if (line.size() > MaxLineBytes) {
+    error = lineNumber_ == 1 ? "it is not a journal of this program (its first line is too long)"
+                             : where + " is damaged: it is longer than any record";
     return false;
   }
-  if (bytes.back() != '\n') {
+  size_t crc = line.rfind(CrcKey);
+  if (crc == std::string::npos || line.size() != crc + 5 + 8) {
+    error = lineNumber_ == 1 && line.compare(0, sizeof Magic - 1, Magic) != 0
+                ? "it is not a journal of this program (its first line does not start \"" +
+                      std::string(Magic) + "\")"
+                : where + " is damaged: it has no checksum";
+    return false;
+  }
+  std::string text = line.substr(0, crc);
+  if (line.substr(crc + 5) != Hex32(Crc32(text))) {
+    error = where + " is damaged: its checksum does not match";
+    return false;
+  }
+  if (lineNumber_ == 1) return ParseHeader(text, contents_.header, error);
+  const bool second = contents_.header.version == 2;
+  if (second && text.compare(0, 2, "T ") == 0) {
+    if (!ParseTargetLine(text, target_)) {
+      error = where + " is damaged: a target record out of form";
+      return false;
+    }
+    targetKnown_ = true;
+    return true;
+  }
+  if (text.compare(0, 2, "W ") == 0) {
+    WriteRecord record;
+    // Version 2's short writes name their target by the target record
+    // above them.
+    const bool shortForm = second && IsChangeLine(text);
+    if (shortForm ? !targetKnown_ || !ParseChangeLine(text, target_, record)
+                  : !ParseWrite(text, record)) {
+      error = where + " is damaged: a write record out of form";
+      return false;
+    }
+    if (!written_.empty() && record.sequence <= *written_.rbegin()) {
+      error = where + " is damaged: its write is numbered out of order";
+      return false;
+    }
+    written_.insert(record.sequence);
+    contents_.writes.push_back(std::move(record));
+    return true;
+  }
+  const bool undo = text.compare(0, 2, "U ") == 0, failure = text.compare(0, 2, "F ") == 0;
+  if (!undo && !failure) {
+    error = where + " is damaged: a record of an unknown kind";
+    return false;
+  }
+  UndoneRecord record;
+  if (!ParseUndone(text, record)) {
+    error = where + (undo ? " is damaged: an undo record out of form"
+                          : " is damaged: a failure record out of form");
+    return false;
+  }
+  if (!written_.count(record.sequence)) {
+    error = where + (undo ? " is damaged: it takes back a write the journal does not hold"
+                          : " is damaged: it fails a write the journal does not hold");
+    return false;
+  }
+  // Two --undo runs that both took a write back record it twice: the same
+  // fact, not damage.
+  if (undo && undone_.insert(record.sequence).second) contents_.undone.push_back(record);
+  if (failure && failed_.insert(record.sequence).second) contents_.failed.push_back(record);
+  return true;
+}
+
+bool JournalParser::Finish(std::string& error) {
+  if (lineNumber_ > 0) return true;
+  error = "it is empty (no header)";
+  return false;
+}
+
+bool ParseJournal(const std::string& bytes, JournalContents& contents, std::string& error) {
+  contents = {};
+  JournalParser parser;
+  if (!bytes.empty() && bytes.back() != '\n') {
     size_t lines = 1;
     for (char c : bytes) lines += c == '\n';
     error = "line " + std::to_string(lines) + " is cut short: the journal ends inside a record";
     return false;
   }
-  std::set<uint64_t> written, undone;
-  size_t lineNumber = 0;
-  WriteRecord target;
-  bool targetKnown = false;
   for (size_t start = 0; start < bytes.size();) {
     size_t end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end - start);
+    if (!parser.Line(bytes.substr(start, end - start), error)) return false;
     start = end + 1;
-    ++lineNumber;
-    const std::string where = "line " + std::to_string(lineNumber);
-    size_t crc = line.rfind(CrcKey);
-    if (crc == std::string::npos || line.size() != crc + 5 + 8) {
-      error = where + " is damaged: it has no checksum";
-      return false;
-    }
-    std::string text = line.substr(0, crc);
-    if (line.substr(crc + 5) != Hex32(Crc32(text))) {
-      error = where + " is damaged: its checksum does not match";
-      return false;
-    }
-    if (lineNumber == 1) {
-      if (!ParseHeader(text, contents.header, error)) return false;
-      continue;
-    }
-    const bool second = contents.header.version == 2;
-    if (second && text.compare(0, 2, "T ") == 0) {
-      if (!ParseTargetLine(text, target)) {
-        error = where + " is damaged: a target record out of form";
-        return false;
-      }
-      targetKnown = true;
-    } else if (text.compare(0, 2, "W ") == 0) {
-      WriteRecord record;
-      // Version 2's short writes name their target by the target record
-      // above them.
-      const bool shortForm = second && IsChangeLine(text);
-      if (shortForm ? !targetKnown || !ParseChangeLine(text, target, record)
-                    : !ParseWrite(text, record)) {
-        error = where + " is damaged: a write record out of form";
-        return false;
-      }
-      if (!written.empty() && record.sequence <= *written.rbegin()) {
-        error = where + " is damaged: its write is numbered out of order";
-        return false;
-      }
-      written.insert(record.sequence);
-      contents.writes.push_back(std::move(record));
-    } else if (text.compare(0, 2, "U ") == 0) {
-      UndoneRecord record;
-      if (!ParseUndone(text, record)) {
-        error = where + " is damaged: an undo record out of form";
-        return false;
-      }
-      if (!written.count(record.sequence) || !undone.insert(record.sequence).second) {
-        error = where + " is damaged: it takes back a write the journal does not hold";
-        return false;
-      }
-      contents.undone.push_back(record);
-    } else {
-      error = where + " is damaged: a record of an unknown kind";
-      return false;
-    }
   }
+  if (!parser.Finish(error)) return false;
+  contents = std::move(parser.Contents());
   return true;
 }
 

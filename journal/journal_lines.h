@@ -89,11 +89,41 @@ class Fields {
     std::string text;
     return Next(key, text) && ParseDecimal(text, value);
   }
+  // The next field when it carries this key (fields written only for some
+  // targets); false, taking nothing, when it does not.
+  template <typename Number>
+  bool OptionalNumber(const char* key, Number& value, bool& malformed) {
+    const std::string prefix = std::string(key) + "=";
+    if (next_ >= tokens_.size() || tokens_[next_].compare(0, prefix.size(), prefix) != 0)
+      return false;
+    malformed = malformed || !ParseDecimal(tokens_[next_++].substr(prefix.size()), value);
+    return true;
+  }
   bool AllTaken() const { return next_ == tokens_.size(); }
 
  private:
   std::vector<std::string> tokens_;
   size_t next_ = 0;
 };
+
+// A block device's number and a loop device's backing file, at the end of
+// a line that names a target: written only for block devices.
+inline std::string BlockDeviceFields(const platform::FileSignature& s) {
+  std::string fields;
+  if (s.deviceNumber != 0) fields += " rdev=" + std::to_string(s.deviceNumber);
+  if (s.backingInode != 0)
+    fields +=
+        " bdev=" + std::to_string(s.backingDevice) + " bino=" + std::to_string(s.backingInode);
+  return fields;
+}
+
+inline bool ParseDeviceFields(Fields& fields, platform::FileSignature& s) {
+  bool malformed = false;
+  fields.OptionalNumber("rdev", s.deviceNumber, malformed);
+  if (fields.OptionalNumber("bdev", s.backingDevice, malformed) !=
+      fields.OptionalNumber("bino", s.backingInode, malformed))
+    return false;
+  return !malformed && fields.AllTaken();
+}
 
 }  // namespace journal::lines

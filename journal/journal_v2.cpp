@@ -38,11 +38,11 @@ void KeepChangedSpan(WriteRecord& record) {
 }
 
 std::string TargetLine(const WriteRecord& r) {
-  return Sealed(
-      "T time=" + std::to_string(r.time) +
-      " kind=" + (r.kind == TargetKind::File ? "file" : "drive") + " path=" + Hex(r.path) +
-      " dev=" + std::to_string(r.signature.device) + " ino=" + std::to_string(r.signature.inode) +
-      " born=" + std::to_string(r.signature.bornNs) + " size=" + std::to_string(r.signature.size));
+  return Sealed("T time=" + std::to_string(r.time) +
+                " kind=" + (r.kind == TargetKind::File ? "file" : "drive") +
+                " path=" + Hex(r.path) + " dev=" + std::to_string(r.signature.device) + " ino=" +
+                std::to_string(r.signature.inode) + " born=" + std::to_string(r.signature.bornNs) +
+                " size=" + std::to_string(r.signature.size) + BlockDeviceFields(r.signature));
 }
 
 std::string ChangeLine(const WriteRecord& r) {
@@ -68,7 +68,8 @@ bool ParseTargetLine(const std::string& text, WriteRecord& target) {
       !fields.Next("path", path) || !fields.NextNumber("dev", target.signature.device) ||
       !fields.NextNumber("ino", target.signature.inode) ||
       !fields.NextNumber("born", target.signature.bornNs) ||
-      !fields.NextNumber("size", target.signature.size) || !fields.AllTaken())
+      !fields.NextNumber("size", target.signature.size) ||
+      !ParseDeviceFields(fields, target.signature))
     return false;
   if (kind != "file" && kind != "drive") return false;
   target.kind = kind == "file" ? TargetKind::File : TargetKind::Drive;

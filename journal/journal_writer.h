@@ -22,6 +22,8 @@ struct JournalState {
   std::string Path;  // this run's journal, once made
   platform::FileHandle File = platform::NoFile;
   uint64_t NextSequence = 1;
+  int64_t Size = 0;        // the journal's length as this run left it
+  uint64_t LastWrite = 0;  // the sequence of the record just appended, until its write ends
   // The last target record this journal holds (version 2): a write of the
   // same target, size and second needs none of its own.
   std::string LastTargetLine;
@@ -57,6 +59,25 @@ platform::WriteFault RecordWrite(WriteRecord record);
 // short records of version 2: only each sector's changed span (a single
 // write keeps its whole sector).
 platform::WriteFault RecordWrites(std::vector<WriteRecord> records);
+
+// Before each record the journal must still be the file this run made, at
+// the length it left it: one removed, replaced or changed by another
+// program refuses the write (ChangedByOthers), and the next write makes a
+// new journal.
+
+// The write of the record RecordWrite just appended failed: a record says
+// so, so that --undo counts it as nothing to take back.
+void RecordFailure();
+
+// Records of writes taken back in the run (Ctrl-U), appended and flushed
+// through this run's journal, which must still be as the run left it.
+platform::WriteFault AppendTakenBack(const std::string& lines);
+
+// The newest write of this run's journal not yet taken back (`failed`: the
+// target refused it when it was made), with `found` false when there is
+// none (no write yet, the journal off, or every write taken back); false
+// with `error` when the journal cannot be read back.
+bool NewestWriteToTakeBack(WriteRecord& write, bool& failed, bool& found, std::string& error);
 
 // Closes the journal and forgets everything (the end of the program, tests).
 void ResetJournal();

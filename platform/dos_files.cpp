@@ -134,30 +134,6 @@ uint16_t DosTruncate(FileHandle handle, int64_t size) {
   return dos::Ok;
 }
 
-namespace {
-
-FileIdentity IdentityOfStatus(const struct stat& status) {
-  return {true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-}
-
-}  // namespace
-
-FileIdentity IdentityOfHandle(FileHandle handle) {
-  struct stat status;
-  if (handle < 0 || fstat(handle, &status) != 0) return {};
-  return IdentityOfStatus(status);
-}
-
-FileIdentity IdentityOfName(const std::string& path) {
-  struct stat status;
-  if (path.empty() || stat(path.c_str(), &status) != 0) return {};
-  return IdentityOfStatus(status);
-}
-
-bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.known && b.known && a.device == b.device && a.inode == b.inode;
-}
-
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got) {
   got = 0;
   if (handle < 0) return dos::InvalidHandle;

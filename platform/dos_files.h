@@ -12,12 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace platform {
 
 constexpr char PathSeparator = '/';
-
-using FileHandle = int;
-constexpr FileHandle NoFile = -1;
 
 enum class AccessMode : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 
@@ -56,18 +55,6 @@ uint16_t DosCreateNew(const std::string& name, FileHandle& handle);
 
 // Cuts an open file to `size` bytes.
 uint16_t DosTruncate(FileHandle handle, int64_t size);
-
-// Which file an open handle or a name is (device and inode), so that two
-// names, links or handles can be told to be one file.
-struct FileIdentity {
-  bool known = false;
-  uint64_t device = 0;
-  uint64_t inode = 0;
-};
-FileIdentity IdentityOfHandle(FileHandle handle);
-FileIdentity IdentityOfName(const std::string& path);  // following links
-// True only when both are known and are the same file.
-bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 // Reads up to count bytes at the file position; `got` tells how many came.
 // Fewer than asked (end of file) gives 100; a failing device gives 30.

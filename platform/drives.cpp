@@ -21,7 +21,8 @@ namespace {
 constexpr int DriveCount = 26;
 
 struct Drive {
-  std::string path;  // the mapping the descriptor was opened from
+  std::string path;      // the mapping the descriptor was opened from
+  std::string absolute;  // the name it was reached by, made absolute
   int fd = -1;
   bool readOnly = false;
 };
@@ -67,6 +68,7 @@ Drive* OpenDrive(int drive) {
   }
   if (fd < 0) return nullptr;
   entry.path = *path;
+  entry.absolute = PathOfHandle(fd);
   entry.fd = fd;
   entry.readOnly = !writable;
   OpenDirectReads(fd);
@@ -174,10 +176,11 @@ uint64_t DriveSectorCount(int drive) {
   return size < 0 ? 0 : static_cast<uint64_t>(size) / SectorSize;
 }
 
-bool DriveFileSignature(int drive, FileSignature& signature, std::string& path) {
+bool DriveFileSignature(int drive, FileSignature& signature, std::string& path, bool* tooLong) {
+  if (tooLong) *tooLong = false;
   Drive* entry = OpenDrive(drive);
   if (!entry || !SignatureOfHandle(entry->fd, signature)) return false;
-  path = PathOfHandle(entry->fd);
+  path = PathOfHandle(entry->fd, tooLong);
   return !path.empty();
 }
 
@@ -187,6 +190,13 @@ FileIdentity DriveIdentity(int drive) {
   const Drive& entry = drives[static_cast<size_t>(drive)];
   if (entry.fd >= 0 && entry.path == *path) return IdentityOfHandle(entry.fd);
   return IdentityOfName(*path);
+}
+
+bool DriveStillNamed(int drive) {
+  if (drive < 0 || drive >= DriveCount) return false;
+  const Drive& entry = drives[static_cast<size_t>(drive)];
+  if (entry.fd < 0 || entry.absolute.empty()) return true;
+  return NameStillNames(entry.absolute, entry.fd);
 }
 
 FileHandle DriveReadOnlyTwin(int drive) {

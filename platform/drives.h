@@ -58,12 +58,18 @@ uint64_t DriveSectorCount(int drive);
 
 // Which device or image a drive is now: its signature and its absolute name
 // (for the write journal, which outlives the drive letter's setting).
-bool DriveFileSignature(int drive, FileSignature& signature, std::string& path);
+bool DriveFileSignature(int drive, FileSignature& signature, std::string& path,
+                        bool* tooLong = nullptr);
 
 // Which file the drive's device or image is (the one open now, else the
 // mapping's), so that nothing else is taken for it; unknown for an unmapped
 // letter.
 FileIdentity DriveIdentity(int drive);
+
+// Whether the drive's mapping still names the device or image open for it
+// (another program may have replaced the image by rename). True for a
+// drive not opened yet, which is opened by its name as it is now.
+bool DriveStillNamed(int drive);
 
 // A read-only descriptor of the drive's device or image (opening the drive
 // at its first use), for readers of its layout; NoFile when there is none.

@@ -1,14 +1,18 @@
 #include "platform/executable_store.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <memory>
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/elf_sections.h"
@@ -21,6 +25,8 @@ constexpr const char* TemporaryMark = ".dexlon-save-";
 // Room left in a name for the mark and mkstemp's six characters.
 constexpr size_t MaxBaseBytes = 200;
 constexpr size_t CopyChunk = 64 * 1024;
+// A copy left by a save is stale when it is older than any save takes.
+constexpr time_t StaleCopySeconds = 60;
 
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -75,6 +81,9 @@ uint16_t OpenChecked(const std::string& path, const RecordPlace& place, int& fd,
   if (opened < 0) return error == ENXIO ? dos::AccessDenied : DosCodeFromErrno(error);
   uint16_t code = fstat(opened, &status) == 0 ? FindRecord(opened, place, recordOffset)
                                               : DosCodeFromErrno(errno);
+  // The open target (also through a loop device over the file), the
+  // journal or the recovery file is never replaced by a saved copy.
+  if (code == dos::Ok && ClaimedRole(IdentityOfHandle(opened))) code = dos::AccessDenied;
   if (code != dos::Ok) {
     close(opened);
     return code;
@@ -111,6 +120,71 @@ int KeepOwnerAndMode(int fd, const struct stat& original) {
   return fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+// What losing an extended attribute takes from the file, in words.
+std::string AttributeMeaning(const std::string& name) {
+  if (name == "security.capability") return "its file capabilities (security.capability)";
+  if (name.rfind("system.posix_acl", 0) == 0) return "its access control list (" + name + ")";
+  return "its extended attribute " + name;
+}
+
+// Every extended attribute of `from` set on `to` (after its owner and mode,
+// which would clear a file capability and rewrite an access control list).
+// A copy that cannot keep one is not used: `refusal` names what it lacks.
+int CopyExtendedAttributes(int from, int to, std::string& refusal) {
+  ssize_t size = flistxattr(from, nullptr, 0);
+  if (size < 0) return errno == ENOTSUP ? 0 : errno;
+  std::string names(static_cast<size_t>(size), '\0');
+  size = flistxattr(from, names.data(), names.size());
+  if (size < 0) return errno;
+  names.resize(static_cast<size_t>(size));
+  for (size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    ssize_t length = fgetxattr(from, name.c_str(), nullptr, 0);
+    if (length < 0) return errno;
+    std::string value(static_cast<size_t>(length), '\0');
+    length = fgetxattr(from, name.c_str(), value.data(), value.size());
+    if (length < 0) return errno;
+    if (fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(length), 0) != 0) {
+      const int error = errno;
+      refusal = "The copy would lose " + AttributeMeaning(name);
+      return error == ENOTSUP ? EPERM : error;
+    }
+  }
+  return 0;
+}
+
+// Removes what an interrupted save left beside the file: only names of
+// its temporary pattern, regular files of the user's with no other link,
+// copies of the program, and older than any save takes.
+void RemoveStaleCopies(const std::string& path, const RecordPlace& place) {
+  const std::string pattern = SaveTemporaryPattern(path);
+  const std::string directory = DirectoryOf(path);
+  const size_t slash = pattern.rfind('/');
+  const std::string prefix = pattern.substr(slash + 1, pattern.size() - slash - 1 - 6);
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return;
+  const time_t now = time(nullptr);
+  while (struct dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat status;
+    if (fstatat(dirfd(dir), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1 ||
+        now - status.st_mtime < StaleCopySeconds)
+      continue;
+    int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    uint64_t offset = 0;
+    struct stat opened;
+    const bool copy = fstat(fd, &opened) == 0 && opened.st_ino == status.st_ino &&
+                      FindRecord(fd, place, offset) == dos::Ok;
+    close(fd);
+    if (copy) unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
+}
+
 int SyncDirectory(const std::string& directory) {
   int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -125,7 +199,7 @@ int SyncDirectory(const std::string& directory) {
 // `path`; on success `temporary` names it and `out` is open on it.
 int WritePatchedCopy(int from, const struct stat& original, const std::string& path,
                      uint64_t recordOffset, const std::vector<uint8_t>& record,
-                     std::string& temporary, int& out) {
+                     std::string& temporary, int& out, std::string& refusal) {
   temporary = SaveTemporaryPattern(path);
   out = mkostemp(temporary.data(), O_CLOEXEC);
   if (out < 0) return errno;
@@ -135,6 +209,7 @@ int WritePatchedCopy(int from, const struct stat& original, const std::string& p
     error =
         WriteFully(out, record.data(), record.size(), static_cast<off_t>(recordOffset), written);
   if (error == 0) error = KeepOwnerAndMode(out, original);
+  if (error == 0) error = CopyExtendedAttributes(from, out, refusal);
   if (error == 0 && fsync(out) != 0) error = errno;
   if (error != 0) {
     close(out);
@@ -193,11 +268,15 @@ uint16_t SaveExecutableRecord(ExecutableStore& store, const std::vector<uint8_t>
   int from = -1;
   uint64_t recordOffset = 0;
   struct stat status;
+  store.refusal.clear();
+  store.otherLinks = 0;
   uint16_t code = OpenChecked(store.path, store.place, from, recordOffset, status);
   if (code != dos::Ok) return code;
+  RemoveStaleCopies(store.path, store.place);
   std::string temporary;
   int out = -1;
-  int error = WritePatchedCopy(from, status, store.path, recordOffset, record, temporary, out);
+  int error = WritePatchedCopy(from, status, store.path, recordOffset, record, temporary, out,
+                               store.refusal);
   close(from);
   if (error != 0) return DosCodeFromErrno(error, true);
   if (rename(temporary.c_str(), store.path.c_str()) != 0) {
@@ -206,6 +285,8 @@ uint16_t SaveExecutableRecord(ExecutableStore& store, const std::vector<uint8_t>
     unlink(temporary.c_str());
     return DosCodeFromErrno(error, true);
   }
+  // A hard link is a name of the old file: it keeps the old settings.
+  store.otherLinks = status.st_nlink > 1 ? status.st_nlink - 1 : 0;
   // The store now reads the file it wrote.
   close(store.fd);
   store.fd = out;

@@ -26,8 +26,9 @@ WriteFault WriteFaultFromErrno(int error) {
     case ENOENT:
     case ENOTDIR:
     case ELOOP:
-    case ENAMETOOLONG:
       return WriteFault::PathNotFound;
+    case ENAMETOOLONG:
+      return WriteFault::NameTooLong;
     default:
       return WriteFault::DeviceError;
   }
@@ -47,6 +48,10 @@ std::string WriteFaultText(WriteFault fault) {
       return "File too large";
     case WriteFault::PathNotFound:
       return "Path not found";
+    case WriteFault::NameTooLong:
+      return "Name too long";
+    case WriteFault::ChangedByOthers:
+      return "Removed or changed by another program";
     case WriteFault::DeviceError:
       break;
   }

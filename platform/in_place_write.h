@@ -20,6 +20,10 @@ enum class WriteFault : uint8_t {
   FileTooLarge,  // past the file-size limit of the process (EFBIG)
   DeviceError,   // the device failed the write or the flush
   PathNotFound,  // a directory on the way is missing, or is no directory
+  NameTooLong,   // a name longer than the system takes (ENAMETOOLONG)
+  // The program's own file (a journal, a recovery file) was removed,
+  // replaced or cut by another program since it was last written.
+  ChangedByOthers,
 };
 
 WriteFault WriteFaultFromErrno(int error);

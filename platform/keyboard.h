@@ -10,6 +10,9 @@ namespace platform {
 struct KeyPress {
   uint8_t scan = 0;
   uint8_t ascii = 0;
+  // Part of a text pasted into the terminal (bracketed paste), not typed:
+  // only a field or the edit buffer takes it, and only as a character.
+  bool pasted = false;
   bool operator==(const KeyPress&) const = default;
 };
 

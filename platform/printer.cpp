@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/host.h"
 #include "platform/posix_io.h"
@@ -45,6 +46,8 @@ struct PrinterState {
   // Commands that outlived their job. They are never killed (a spooler may
   // still be busy with the job); they are collected once they end.
   std::vector<pid_t> unreaped;
+  // Why the last open refused the printer's file, or empty.
+  std::string refusal;
 };
 
 PrinterState printer;
@@ -84,17 +87,48 @@ void ReapEndedCommands() {
   });
 }
 
+// A block device, the target, the journal or the recovery file as the
+// printer would be written from its byte 0 on (O_APPEND does nothing on a
+// device), or appended to without the question or the record a write of
+// the target has. Empty for a file the printer may be.
+std::string RefusedPrinterFile(const struct stat& status, const FileIdentity& identity) {
+  if (S_ISBLK(status.st_mode)) return "The printer is a block device";
+  const std::optional<FileRole> role = ClaimedRole(identity);
+  if (!role) return "";
+  switch (*role) {
+    case FileRole::Target:
+      return "The printer is the file being edited";
+    case FileRole::Journal:
+      return "The printer is this run's write journal";
+    case FileRole::RecoveryFile:
+      return "The printer is the open recovery file";
+  }
+  return "";
+}
+
 uint16_t OpenPrinterPath(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return dos::AccessDenied;
     if (!WritePermitted(path, status)) return dos::AccessDenied;
+    printer.refusal = RefusedPrinterFile(status, IdentityOfName(path));
+    if (!printer.refusal.empty()) return dos::AccessDenied;
   }
   // Non-blocking for good: a FIFO nobody reads is "not ready" at the open,
   // and a device that stops taking bytes is waited for only so long.
   int fd =
       open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return DosCodeFromErrno(errno, true);
+  // Again on the descriptor: the name may have been swapped meanwhile.
+  if (fstat(fd, &status) != 0) {
+    close(fd);
+    return DosCodeFromErrno(errno, true);
+  }
+  printer.refusal = RefusedPrinterFile(status, IdentityOfHandle(fd));
+  if (!printer.refusal.empty()) {
+    close(fd);
+    return dos::AccessDenied;
+  }
   printer.channel = fd;
   return dos::Ok;
 }
@@ -194,7 +228,12 @@ void SetPrinterPatienceForTests(std::optional<int> milliseconds) {
   printer.patienceMs = milliseconds.value_or(DefaultPatienceMs);
 }
 
+std::string PrinterRefusal() {
+  return printer.refusal;
+}
+
 uint16_t PrinterOpen() {
+  printer.refusal.clear();
   ReapEndedCommands();
   if (PrinterIsOpen()) return dos::Ok;
   IgnoreWriteKillingSignals();

@@ -33,6 +33,10 @@ uint16_t PrinterWrite(const void* bytes, uint32_t count);
 uint16_t PrinterClose();
 bool PrinterIsOpen();
 
+// Why the last PrinterOpen refused the printer's file (a block device, the
+// target, this run's journal, the recovery file), or empty.
+std::string PrinterRefusal();
+
 // How long a channel may take no byte, and a command may take to end,
 // before the printer counts as not ready; nullopt: the usual 10 seconds
 // (tests).

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,6 +27,10 @@ bool SignatureOfHandle(FileHandle handle, FileSignature& signature) {
   signature.inode = static_cast<uint64_t>(status.st_ino);
   signature.size = size;
   signature.bornNs = 0;
+  const FileIdentity identity = IdentityOfHandle(handle);
+  signature.deviceNumber = identity.blockDevice ? identity.deviceNumber : 0;
+  signature.backingDevice = identity.backingKnown ? identity.backingDevice : 0;
+  signature.backingInode = identity.backingKnown ? identity.backingInode : 0;
   struct statx extended {};
   if (statx(handle, "", AT_EMPTY_PATH, STATX_BTIME, &extended) == 0 &&
       (extended.stx_mask & STATX_BTIME))
@@ -34,12 +39,15 @@ bool SignatureOfHandle(FileHandle handle, FileSignature& signature) {
   return true;
 }
 
-std::string PathOfHandle(FileHandle handle) {
+std::string PathOfHandle(FileHandle handle, bool* tooLong) {
+  if (tooLong) *tooLong = false;
   if (handle < 0) return {};
   std::string link = "/proc/self/fd/" + std::to_string(handle);
   std::string buffer(PATH_MAX, '\0');
   ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size());
-  if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return {};
+  const bool cut = n > 0 && static_cast<size_t>(n) >= buffer.size();
+  if (tooLong) *tooLong = cut || (n < 0 && errno == ENAMETOOLONG);
+  if (n <= 0 || cut) return {};
   buffer.resize(static_cast<size_t>(n));
   return buffer;
 }
@@ -107,8 +115,13 @@ WriteFault AppendDurably(FileHandle handle, const std::string& text) {
   int error = WriteFully(handle, text.data(), text.size(), -1, written);
   if (error == 0 && fdatasync(handle) != 0 && errno != EINVAL) error = errno;
   if (error == 0) return WriteFault::None;
-  // Half a record would make the whole file unreadable for taking back.
-  if (ftruncate(handle, status.st_size) == 0) fdatasync(handle);
+  // Half a record would make the whole file unreadable for taking back; it
+  // is cut off only while it is the file's end, so a record another
+  // process appended since is never cut with it.
+  struct stat now;
+  if (fstat(handle, &now) == 0 && now.st_size == status.st_size + static_cast<off_t>(written) &&
+      ftruncate(handle, status.st_size) == 0)
+    fdatasync(handle);
   return WriteFaultFromErrno(error);
 }
 
@@ -117,6 +130,53 @@ void SyncDirectory(const std::string& path) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+WriteFault OpenJournalFile(const std::string& path, bool readOnly, FileHandle& handle) {
+  handle = NoFile;
+  int error = 0;
+  if (readOnly) {
+    int fd = OpenRegularFileForReading(path, error);
+    if (fd < 0) return error == ENXIO ? WriteFault::PathNotFound : WriteFaultFromErrno(error);
+    handle = fd;
+    return WriteFault::None;
+  }
+  IgnoreWriteKillingSignals();
+  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return WriteFaultFromErrno(errno);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return WriteFault::PathNotFound;
+  }
+  ClearNonBlocking(fd);
+  handle = fd;
+  return WriteFault::None;
+}
+
+std::string UntrustedJournalReason(FileHandle handle, const std::string& path) {
+  struct stat file;
+  if (handle < 0 || fstat(handle, &file) != 0) return "it cannot be looked at";
+  if (file.st_uid != geteuid()) return "it belongs to another user";
+  if (file.st_mode & (S_IWGRP | S_IWOTH)) return "others may write into it";
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat parent;
+  if (slash == std::string::npos || stat(directory.c_str(), &parent) != 0)
+    return "its directory cannot be looked at";
+  if ((parent.st_mode & (S_IWGRP | S_IWOTH)) && !(parent.st_mode & S_ISVTX))
+    return "it lies in a directory others may change (writable by them, without the sticky bit)";
+  return {};
+}
+
+bool LockJournal(FileHandle handle, bool exclusive, void (*waiting)()) {
+  const int kind = exclusive ? LOCK_EX : LOCK_SH;
+  if (flock(handle, kind | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  if (waiting) waiting();
+  while (flock(handle, kind) != 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -23,6 +23,12 @@ struct FileSignature {
   uint64_t inode = 0;
   int64_t bornNs = 0;
   int64_t size = 0;
+  // A block device: its device number (a /dev node's inode stays when
+  // another device takes the number), and for a loop device the file it
+  // shows (0 and 0 for none).
+  uint64_t deviceNumber = 0;
+  uint64_t backingDevice = 0;
+  uint64_t backingInode = 0;
   bool operator==(const FileSignature&) const = default;
 };
 
@@ -31,8 +37,9 @@ struct FileSignature {
 bool SignatureOfHandle(FileHandle handle, FileSignature& signature);
 
 // The absolute name under which an open file was reached (its link in
-// /proc/self/fd); empty when it cannot be told.
-std::string PathOfHandle(FileHandle handle);
+// /proc/self/fd); empty when it cannot be told, with `tooLong` set when
+// that is because the name is longer than the system can hand over.
+std::string PathOfHandle(FileHandle handle, bool* tooLong = nullptr);
 
 // The user's home directory: HOME, else the password database's entry.
 std::string HomeDirectory();
@@ -54,6 +61,21 @@ WriteFault AppendDurably(FileHandle handle, const std::string& text);
 
 // Flushes a directory, so that a file just created in it survives a crash.
 void SyncDirectory(const std::string& path);
+
+// Opens a journal for taking its writes back: a regular file only (never a
+// device, never blocking), for reading and, unless `readOnly`, appending.
+WriteFault OpenJournalFile(const std::string& path, bool readOnly, FileHandle& handle);
+
+// Why a journal must not be trusted, or empty: one another user owns, or
+// others may write, or one in a directory others may change (writable by
+// group or others without the sticky bit) could have been planted to make
+// --undo write chosen bytes into the user's files.
+std::string UntrustedJournalReason(FileHandle handle, const std::string& path);
+
+// Locks an open journal for one --undo run (exclusive) or a dry run
+// (shared): at once when it is free, else `waiting` is called and the lock
+// waited for (Ctrl-C ends the wait). False when locks cannot be had.
+bool LockJournal(FileHandle handle, bool exclusive, void (*waiting)());
 
 // A whole file's bytes; false (with the errno's fault) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -118,9 +118,10 @@ void PrintCommand() {
 
 void ShowPrinterError() {
   if (ui::KeyWaiting()) ui::ReadKeyCode();
-  const std::string text = " ERROR " + RoleEscape(config::RoleHeadingOdd) +
-                           " accessing printer.  " + RoleEscape(config::RoleEvenMain) +
-                           "Press any key: ";
+  const std::string refusal = platform::PrinterRefusal();
+  const std::string why = refusal.empty() ? " accessing printer.  " : " " + refusal + ".  ";
+  const std::string text = " ERROR " + RoleEscape(config::RoleHeadingOdd) + ui::PlainCells(why) +
+                           RoleEscape(config::RoleEvenMain) + "Press any key: ";
   const int n = ui::VisibleLength(text);
   ui::OpenWindow(7, 38 - n / 2, 4, n + 4, RoleAttr(config::RoleEvenMain), 3, "Problem!",
                  RoleAttr(config::RoleHeadingOdd), true, true);

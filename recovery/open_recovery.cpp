@@ -5,6 +5,7 @@
 
 #include "config/colour_scheme.h"
 #include "platform/clock.h"
+#include "platform/dos_errors.h"
 #include "platform/upper_case.h"
 #include "recovery/record_file.h"
 #include "recovery/recovery_state.h"
@@ -28,7 +29,7 @@ using config::RoleSectorDialog;
 constexpr int NameFieldWidth = 20, NameCapacity = 255;
 // The widest question whose window and shadow stay on the screen.
 constexpr int WidestQuestion = 70;
-constexpr uint16_t ScanA = 30, ScanO = 24;
+constexpr uint16_t ScanA = 30, ScanO = 24, ScanEsc = 1;
 
 std::string Highlighted(const std::string& letter) {
   return RoleEscape(RoleFilename) + letter + RoleEscape(RoleSectorDialog);
@@ -49,11 +50,12 @@ bool AskRecoveryName() {
   return key != ui::KeyEsc;
 }
 
-// An existing file: append after its last whole record, or write it over
-// from record 0 (it keeps its length; records past the last one written
-// keep their contents). Known by the scan code, so Shift, Ctrl or Alt with
-// the letter count the same.
-void AskAppendOrOverwrite() {
+// An existing file: append after its end (a last partial record is kept:
+// the records then start after it), or write it over from record 0 (it
+// keeps its length; records past the last one written keep their
+// contents); Esc opens nothing. Known by the scan code, so Shift, Ctrl or
+// Alt with the letter count the same. False on Esc.
+bool AskAppendOrOverwrite(platform::FileHandle handle) {
   ui::OpenWindow(10, 15, 4, 50, RoleAttr(RoleSectorDialog), 3, "", 0, true, true);
   view::Beep(1);
   ui::WriteMarked(12, 18, RoleAttr(RoleSectorDialog),
@@ -63,12 +65,18 @@ void AskAppendOrOverwrite() {
   ui::SetCursorShape(1);
   uint16_t scan = 0, ascii = 0;
   do ui::ReadKeyRaw(scan, ascii);
-  while (scan != ScanA && scan != ScanO);
-  if (scan == ScanA) {
-    RecordCounter = std::min(WholeRecords(RecoveryFile) - 1, HighestRecord);
-  }
+  while (scan != ScanA && scan != ScanO && scan != ScanEsc);
   ui::SetCursorShape(0);
   ui::CloseWindow();
+  if (scan == ScanEsc) return false;
+  int64_t origin = 0;
+  if (scan == ScanA) {
+    int64_t size = 0;
+    if (platform::DosFileSize(handle, size) == platform::dos::Ok) origin = size % RecordSize;
+    RecordCounter = std::min(WholeRecords(handle) - 1, HighestRecord);
+  }
+  TakeRecoveryFile(handle, origin);
+  return true;
 }
 
 void ShowRefusal(const std::string& text) {
@@ -83,16 +91,22 @@ void AskAndOpen() {
     NamedFile file = OpenRecordFileByName(RecoveryNameAsGiven);
     switch (file.use) {
       case NameUse::Existing:
-        RecoveryFile = file.handle;
-        AskAppendOrOverwrite();
+        if (!AskAppendOrOverwrite(file.handle)) {
+          platform::DosClose(file.handle);
+          return;
+        }
         break;
       case NameUse::Created:
-        RecoveryFile = file.handle;
+        TakeRecoveryFile(file.handle, 0);
         break;
       case NameUse::IsTarget:
         // Append would copy the target into itself, Overwrite would write
         // it from sector 0 on without the question a sector write asks.
         ShowRefusal("Cannot save into the file/disk being edited!");
+        continue;
+      case NameUse::IsJournal:
+        // One record there would make every write of the run lost to --undo.
+        ShowRefusal("Cannot save into this run's write journal!");
         continue;
       case NameUse::NotPlainFile:
         ShowRefusal("Not a plain file:  cannot save there!");

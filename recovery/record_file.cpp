@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "recovery/recovery_state.h"
 #include "sectors/sector_source.h"
@@ -15,9 +16,16 @@ NamedFile OpenRecordFileByName(const std::string& nameAsGiven) {
   for (int pass = 0; pass < 2; ++pass) {
     platform::FileHandle handle = platform::NoFile;
     if (platform::DosOpenRegularFile(nameAsGiven, handle) == platform::dos::Ok) {
-      if (platform::SameFile(platform::IdentityOfHandle(handle), sectors::TargetIdentity())) {
+      const platform::FileIdentity identity = platform::IdentityOfHandle(handle);
+      const std::optional<platform::FileRole> role = platform::ClaimedRole(identity);
+      if (role == platform::FileRole::Target ||
+          platform::SameFile(identity, sectors::TargetIdentity())) {
         platform::DosClose(handle);
         return {NameUse::IsTarget};
+      }
+      if (role == platform::FileRole::Journal) {
+        platform::DosClose(handle);
+        return {NameUse::IsJournal};
       }
       return {NameUse::Existing, handle};
     }
@@ -59,7 +67,16 @@ int32_t WriteRecordsNow(int64_t record, const uint8_t* bytes, int32_t count) {
     return 0;
   int64_t sizeBefore = 0;
   if (platform::DosFileSize(RecoveryFile, sizeBefore) != platform::dos::Ok) return 0;
-  const int64_t offset = record * RecordSize;
+  // A record written into a file another program removed or replaced is
+  // lost with the descriptor; one cut or written since is not ours to
+  // write into blindly.
+  if ((!Recovery.RecoveryPath.empty() &&
+       !platform::NameStillNames(Recovery.RecoveryPath, RecoveryFile)) ||
+      sizeBefore != Recovery.RecoverySize) {
+    Recovery.ChangedByOthers = true;
+    return 0;
+  }
+  const int64_t offset = RecordOrigin + record * RecordSize;
   const auto length = static_cast<uint32_t>(count) * RecordSize;
   // What the records cover of the file as it is: an appended record starts
   // at the last whole one, over a partial record's bytes, and overwritten
@@ -75,8 +92,10 @@ int32_t WriteRecordsNow(int64_t record, const uint8_t* bytes, int32_t count) {
   uint32_t written = 0;
   if (platform::DosSeek(RecoveryFile, offset) == platform::dos::Ok &&
       platform::DosWrite(RecoveryFile, bytes, length, written) == platform::dos::Ok &&
-      written == length)
+      written == length) {
+    Recovery.RecoverySize = std::max(sizeBefore, offset + length);
     return count;
+  }
   if (platform::DosSeek(RecoveryFile, offset) != platform::dos::Ok) written = 0;
   // The whole records before the failure stay; the one it cut goes back to
   // what it covered, and the file to its old end or the end of those records.
@@ -90,6 +109,7 @@ int32_t WriteRecordsNow(int64_t record, const uint8_t* bytes, int32_t count) {
   int64_t sizeNow = 0;
   if (platform::DosFileSize(RecoveryFile, sizeNow) == platform::dos::Ok && sizeNow > end)
     platform::DosTruncate(RecoveryFile, end);
+  platform::DosFileSize(RecoveryFile, Recovery.RecoverySize);
   return whole;
 }
 
@@ -101,8 +121,9 @@ int32_t WriteRecords(int64_t record, const uint8_t* bytes, int32_t count) {
     // Each record as it ended: the whole ones written, the first other one
     // failed, and none reported past it (never attempted).
     for (int32_t k = 0; k < count && k <= whole; ++k)
-      Recovery.Observer(
-          {RecoveryFile, record + k, bytes + static_cast<size_t>(k) * RecordSize, k < whole});
+      Recovery.Observer({RecoveryFile, record + k,
+                         RecordOrigin + static_cast<int64_t>(record + k) * RecordSize,
+                         bytes + static_cast<size_t>(k) * RecordSize, k < whole});
   }
   return whole;
 }

@@ -13,7 +13,8 @@ enum class NameUse {
   Existing,      // an existing plain file, opened for reading and writing
   Created,       // a new, empty file
   Unusable,      // neither opened nor created
-  IsTarget,      // the open target itself (also through a link, or a drive's image)
+  IsTarget,      // the open target itself (also through a link, a loop device, a drive's image)
+  IsJournal,     // this run's write journal
   NotPlainFile,  // a FIFO, a terminal, a device: records cannot go there
 };
 

@@ -21,6 +21,7 @@ constexpr int64_t HighestRecord = INT64_MAX / RecordSize - 1;
 struct RecordReport {
   platform::FileHandle file = platform::NoFile;
   int64_t record = 0;
+  int64_t offset = 0;  // where it lies in the file: RecordOrigin + record x 512
   const uint8_t* bytes = nullptr;
   bool written = false;
 };
@@ -37,6 +38,20 @@ struct RecoveryState {
   // The number of the last record written, -1 before the first; the next
   // record goes to RecordCounter + 1, at byte RecordCounter + 1 times 512.
   int64_t RecordCounter = -1;
+  // Record n lies at byte RecordOrigin + n x 512: an existing file whose
+  // length is no whole number of records is appended to after its real
+  // end, so its last bytes are kept.
+  int64_t RecordOrigin = 0;
+  // The absolute name the file was reached by (empty when too long to be
+  // told) and its length as the program left it: before each record both
+  // must still hold, or another program removed, replaced or changed it.
+  std::string RecoveryPath;
+  int64_t RecoverySize = 0;
+  // The last record write failed because of that.
+  bool ChangedByOthers = false;
+  // How many files were taken as the recovery file so far (tests tell a
+  // file opened anew from one kept open).
+  uint64_t OpenCount = 0;
   // Told of every record write when set; the program sets none (tests do).
   RecordObserver Observer = nullptr;
   bool operator==(const RecoveryState&) const = default;
@@ -49,6 +64,11 @@ inline std::string& RecoveryNameAsGiven = Recovery.RecoveryNameAsGiven;
 inline std::string& RecoveryName = Recovery.RecoveryName;
 inline platform::FileHandle& RecoveryFile = Recovery.RecoveryFile;
 inline int64_t& RecordCounter = Recovery.RecordCounter;
+inline int64_t& RecordOrigin = Recovery.RecordOrigin;
+
+// The open file becomes the recovery file (claimed, its name and length
+// noted), its records from byte `origin` on.
+void TakeRecoveryFile(platform::FileHandle handle, int64_t origin);
 
 // Closes the recovery file if one is open; RecoveryOpen becomes false.
 void CloseRecoveryFile();

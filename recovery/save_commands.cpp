@@ -21,6 +21,7 @@
 #include "ui/windows.h"
 #include "view/current_sector.h"
 #include "view/feedback.h"
+#include "view/main_frame.h"
 #include "view/number_field.h"
 #include "view/number_text.h"
 #include "view/status_line.h"
@@ -44,7 +45,17 @@ void ShowSaveMessage(const std::string& text, int seconds, int beeps) {
                     beeps);
 }
 
+// A file another program removed, replaced or cut is closed: F1 opens it
+// (or another) anew, with the question of where its records go.
 void ShowSaveError() {
+  if (Recovery.ChangedByOthers) {
+    CloseRecoveryFile();
+    view::DrawRecoveryIndicator();
+    ShowSaveMessage(
+        "Save file removed or changed by another program: nothing written, the file is closed", 3,
+        3);
+    return;
+  }
   ShowSaveMessage("Error writing to Save file", 3, 3);
 }
 

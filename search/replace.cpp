@@ -66,6 +66,11 @@ ReplaceOutcome OfferReplacement() {
       // later write of this sector would carry the declined bytes along.
       sectors::SectorBuffer = before;
       view::DrawSector();
+    } else if (written == edit::WriteOutcome::Discarded) {
+      // The sector had changed on disk: it was read again, and the scan
+      // stops there, showing what the target holds now.
+      view::DrawSector();
+      outcome = ReplaceOutcome::WriteFailed;
     } else {
       // Reported by the write itself; the scan stops and shows the sector
       // as the target holds it.

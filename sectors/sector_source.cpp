@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/claimed_files.h"
 #include "platform/dos_errors.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
+#include "platform/state_files.h"
 #include "platform/system.h"
 #include "platform/upper_case.h"
 #include "sectors/bad_sector_map.h"
@@ -74,6 +76,7 @@ OpenResult OpenFile(const std::string& name) {
     return OpenResult::NotFound;
   }
   TargetFile = handle;
+  TargetPath = platform::PathOfHandle(handle);
   TargetSize = size;
   ExactMultiple = size % SectorSize == 0;
   // Sectors 0 to size div 512, less the last when it would be empty.
@@ -130,6 +133,11 @@ Attempt AttemptRepeatedly(int64_t sector, uint8_t* buffer, int attempts, bool di
 }
 
 SectorRead ReadWithAttempts(int attempts, bool disk) {
+  // Whatever the read leaves in the buffer is the sector as read: a write
+  // compares the target's bytes then with it.
+  struct Remember {
+    ~Remember() { RememberSectorAsRead(); }
+  } remember;
   SectorBuffer.fill(0);
   SectorRead read;
   Unreadable = false;
@@ -178,6 +186,16 @@ bool TargetOpen() {
   return DiskMode || TargetFile != platform::NoFile;
 }
 
+namespace {
+
+OpenResult Claimed(OpenResult result) {
+  if (result == OpenResult::Opened)
+    platform::ClaimFile(platform::FileRole::Target, TargetIdentity());
+  return result;
+}
+
+}  // namespace
+
 OpenResult OpenTargetByName(const std::string& name) {
   // The start-up prompt passes in TargetNameAsGiven itself: copy it before
   // the fields are set anew.
@@ -186,6 +204,7 @@ OpenResult OpenTargetByName(const std::string& name) {
   DiskMode = false;
   SectorsBeyondReach = false;
   TargetSize = 0;
+  TargetPath.clear();
   Unreadable = false;
   LogicalBlock = SectorSize;
   ReadRetries = ReadRetriesSetting();
@@ -196,8 +215,8 @@ OpenResult OpenTargetByName(const std::string& name) {
   ResetBadSectorMap();
   TargetNameAsGiven = asGiven;
   TargetName = platform::UpperCased(asGiven);
-  if (TargetName.size() == 2 && TargetName[1] == ':') return OpenDrive();
-  return OpenFile(asGiven);
+  if (TargetName.size() == 2 && TargetName[1] == ':') return Claimed(OpenDrive());
+  return Claimed(OpenFile(asGiven));
 }
 
 platform::FileIdentity TargetIdentity() {
@@ -206,6 +225,7 @@ platform::FileIdentity TargetIdentity() {
 }
 
 void CloseTarget() {
+  platform::ReleaseFile(platform::FileRole::Target);
   // A comparison is with this target: it ends with it.
   CloseComparison();
   ForgetExtents();
@@ -277,6 +297,15 @@ SectorRead ReadSectorData() {
   return ReadWithAttempts(1 + ReadRetries, DiskMode);
 }
 
+void RememberSectorAsRead() {
+  SectorAsRead = SectorBuffer;
+}
+
+bool TargetStillNamed() {
+  if (DiskMode) return platform::DriveStillNamed(DriveNumber);
+  return TargetPath.empty() || platform::NameStillNames(TargetPath, TargetFile);
+}
+
 SectorRead ReadSectorAt(int64_t sector) {
   CurrentSector = sector;
   return ReadSectorData();
@@ -287,6 +316,7 @@ void TakeSectorFromRun(int64_t sector, const uint8_t* bytes) {
   Unreadable = false;
   std::memcpy(SectorBuffer.data(), bytes, SectorSize);
   ValidBytes = SectorSize;
+  RememberSectorAsRead();
   if (DiskMode) DiskError = 0;
 }
 

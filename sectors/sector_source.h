@@ -40,6 +40,13 @@ struct SectorSourceState {
   // system, and what the start-up prompt offers again.
   std::string TargetNameAsGiven;
   int64_t TargetSize = 0;  // a file target's size in bytes when it was opened
+  // The absolute name the open file target was reached by, to tell later
+  // whether that name still names it; empty when too long to be told.
+  std::string TargetPath;
+  // What the target held at CurrentSector when it was last read (or
+  // written): a write compares the target's present bytes with it, so bytes
+  // another program changed meanwhile are never put back unasked.
+  std::array<uint8_t, SectorSize> SectorAsRead{};
   // The target has more sectors than the program reaches:
   // LastSector stops at HighestReachableSector and the user is told once.
   bool SectorsBeyondReach = false;
@@ -72,6 +79,8 @@ inline platform::FileHandle& TargetFile = SectorSource.TargetFile;
 inline std::string& TargetName = SectorSource.TargetName;
 inline std::string& TargetNameAsGiven = SectorSource.TargetNameAsGiven;
 inline int64_t& TargetSize = SectorSource.TargetSize;
+inline std::string& TargetPath = SectorSource.TargetPath;
+inline std::array<uint8_t, SectorSize>& SectorAsRead = SectorSource.SectorAsRead;
 inline bool& SectorsBeyondReach = SectorSource.SectorsBeyondReach;
 inline bool& ReadOnlyTargets = SectorSource.ReadOnlyTargets;
 inline bool& Unreadable = SectorSource.Unreadable;
@@ -124,6 +133,15 @@ struct SectorRead {
 SectorRead ReadFileSector();
 SectorRead ReadDiskSector();
 SectorRead ReadSectorData();  // the file's or the drive's, as DiskMode says
+
+// SectorBuffer is what the target holds at CurrentSector now: just read
+// from a run of sectors, or just written.
+void RememberSectorAsRead();
+
+// Whether the target's name still names the open file or the drive's
+// device or image (another program may have replaced it by rename). True
+// when it cannot be told (a name too long to be looked at).
+bool TargetStillNamed();
 
 // The one move to another sector: CurrentSector becomes `sector` and it is
 // read as ReadSectorData reads. Only this unit assigns CurrentSector (the

@@ -25,6 +25,7 @@ constexpr KeyCode KeyEnter = 13;
 constexpr KeyCode KeyCtrlN = 14;
 constexpr KeyCode KeyCtrlP = 16;
 constexpr KeyCode KeyCtrlR = 18;
+constexpr KeyCode KeyCtrlU = 21;
 constexpr KeyCode KeyCtrlW = 23;
 constexpr KeyCode KeyCtrlZ = 26;
 constexpr KeyCode KeyEsc = 27;

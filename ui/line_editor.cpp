@@ -56,6 +56,7 @@ void DrawText(const Field& f, uint8_t attr) {
 }
 
 KeyCode ReadFieldKey() {
+  const PasteWelcome pasteIsText;
   if (!MouseEnabled) return ReadKeyCode();
   MouseShow();
   WaitRelease = true;

@@ -82,6 +82,21 @@ void GotoInWindow(int x, int y);
 void WriteText(const std::string& s);
 void EndLine();
 
+// Keys of a text pasted into the terminal reach only a reader that takes a
+// text (a line field, the edit buffer), while a PasteWelcome lives; every
+// other reader (a question, a command) never sees them: each paste is
+// dropped there with one click.
+class PasteWelcome {
+ public:
+  PasteWelcome();
+  ~PasteWelcome();
+  PasteWelcome(const PasteWelcome&) = delete;
+  PasteWelcome& operator=(const PasteWelcome&) = delete;
+
+ private:
+  bool before_;
+};
+
 KeyCode ReadKeyCode();
 void ReadKeyRaw(uint16_t& scan, uint16_t& ascii);
 bool KeyWaiting();

@@ -13,7 +13,8 @@ void Beep(int count);
 void Click();
 
 // A centred one-line message window that closes after `seconds` or at a key
-// (which it swallows); seconds <= 0 closes it at once. Beeps first.
+// (which it swallows); seconds <= 0 closes it at once. Beeps first. A text
+// wider than the screen's 72 columns goes on two lines.
 void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int seconds,
                  int beeps);
 

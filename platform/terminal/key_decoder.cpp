@@ -250,6 +250,8 @@ std::vector<KeyBinding> MakeExtraKeyBindings() {
   for (const char* s : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) AddBinding(list, s, KEY_HOME);
   for (const char* s : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) AddBinding(list, s, KEY_END);
   AddBinding(list, "\033[Z", KEY_BTAB);
+  AddBinding(list, "\033[200~", PasteStartCode);
+  AddBinding(list, "\033[201~", PasteEndCode);
   AddRxvtBindings(list);
   // The Linux console's F1-F5.
   for (int i = 0; i < 5; ++i)
@@ -301,7 +303,11 @@ void DropPartialCharacter(KeyDecoder& decoder) {
   decoder.partialCharacter.clear();
 }
 
-void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>& out) {
+namespace {
+
+// Gathers the bytes of a UTF-8 character: false while it is not whole (or
+// gives none); then `input` holds its code point.
+bool GatherCharacter(KeyDecoder& decoder, TerminalInput& input) {
   if (!input.functionKey && input.code >= 0x80 && input.code <= 0xFF) {
     auto byte = static_cast<uint8_t>(input.code);
     std::string& partial = decoder.partialCharacter;
@@ -310,21 +316,51 @@ void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>
       // A byte that starts no character (a stray continuation, FFh) gives no
       // key; a new start ends a character whose rest never came.
       partial.clear();
-      if (Utf8Length(byte) < 2) return;
-      partial += static_cast<char>(byte);
-      return;
+      if (Utf8Length(byte) >= 2) partial += static_cast<char>(byte);
+      return false;
     }
     partial += static_cast<char>(byte);
-    if (static_cast<int>(partial.size()) < Utf8Length(static_cast<uint8_t>(partial[0]))) return;
+    if (static_cast<int>(partial.size()) < Utf8Length(static_cast<uint8_t>(partial[0])))
+      return false;
     size_t at = 0;
     std::optional<char32_t> c = DecodeUtf8(partial, at);
     partial.clear();
-    if (!c) return;
+    if (!c) return false;
     input.code = static_cast<int32_t>(*c);
-  } else {
-    // Anything else arriving ends a character still being gathered.
-    decoder.partialCharacter.clear();
+    return true;
   }
+  // Anything else arriving ends a character still being gathered.
+  decoder.partialCharacter.clear();
+  return true;
+}
+
+// Inside a paste: characters only, marked as pasted. Function keys (the
+// terminal's reading of an escape sequence in the text), Esc and every
+// other control are dropped, so a pasted text can never act as a command.
+void DecodePasted(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>& out) {
+  if (input.functionKey || !GatherCharacter(decoder, input)) return;
+  if (input.code < 0x20 || input.code == 0x7F) return;
+  std::optional<KeyPress> key = KeyPressForInput(decoder.layout, input);
+  if (!key || key->ascii < 0x20) return;
+  key->pasted = true;
+  out.push_back(*key);
+}
+
+}  // namespace
+
+void DecodeInput(KeyDecoder& decoder, TerminalInput input, std::vector<KeyPress>& out) {
+  if (input.functionKey && (input.code == PasteStartCode || input.code == PasteEndCode)) {
+    // An Esc typed before the paste began is an Esc of its own.
+    DecodeEscapeTimeout(decoder, out);
+    decoder.partialCharacter.clear();
+    decoder.pasting = input.code == PasteStartCode;
+    return;
+  }
+  if (decoder.pasting) {
+    DecodePasted(decoder, input, out);
+    return;
+  }
+  if (!GatherCharacter(decoder, input)) return;
   if (decoder.escapePending) {
     if (!IsEscape(input)) {
       decoder.escapePending = false;

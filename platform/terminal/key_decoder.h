@@ -46,6 +46,11 @@ FunctionKeyLayout LayoutForTerminal(const std::string& term, const std::string& 
 // end below 0x1000 even with every extended terminfo key.
 constexpr int32_t ModifiedKeyBase = 0x2000;
 
+// The marks a terminal in bracketed paste mode puts around a pasted text
+// (CSI 200 ~ and CSI 201 ~), bound as keys of their own.
+constexpr int32_t PasteStartCode = ModifiedKeyBase + 0x100;
+constexpr int32_t PasteEndCode = ModifiedKeyBase + 0x101;
+
 // The keys that take modifiers, in the order of their codes.
 enum ModifiableKey {
   KeyF1 = 0,  // .. KeyF1 + 11 for F12
@@ -95,6 +100,9 @@ struct KeyDecoder {
   FunctionKeyLayout layout = FunctionKeyLayout::Xterm;
   bool escapePending = false;
   std::string partialCharacter;  // the first bytes of a UTF-8 character
+  // Between the marks of a paste: its characters are pasted keys, and
+  // nothing in it is a function key, a control or an Esc.
+  bool pasting = false;
 };
 
 // Decodes one item and appends what it gives (nothing, one key, or a held

@@ -68,6 +68,16 @@ void WaitMilliseconds(unsigned milliseconds) {
 
 }  // namespace
 
+int EscapeDelayFromSetting(const char* setting) {
+  if (!setting || !*setting || std::strlen(setting) > 5) return DefaultEscapeDelayMs;
+  int value = 0;
+  for (const char* c = setting; *c; ++c) {
+    if (*c < '0' || *c > '9') return DefaultEscapeDelayMs;
+    value = value * 10 + (*c - '0');
+  }
+  return value <= LongestEscapeDelayMs ? value : DefaultEscapeDelayMs;
+}
+
 TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   // Only the character type: numbers in texts stay as the program writes them.
@@ -93,6 +103,7 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   // F12 (which no command takes), xterm's modified keys as bound forms.
   s.decoder.layout = UnderGnuScreen(s.term) ? FunctionKeyLayout::LinuxConsole
                                             : LayoutForTerminal(s.term, facts.shiftF3);
+  s.escapeDelayMs = EscapeDelayFromSetting(std::getenv("ESCDELAY"));
   // Before ncurses starts, so that it leaves the stop and the fatal signals
   // to the host.
   TakeTerminalSignals();
@@ -142,6 +153,7 @@ void TerminalHost::Impl::Activate() {
     // every mode it set, the host's own follow, and every cell is drawn anew.
     phase = Phase::Active;
     if (mouseAvailable) ownOutput += MouseMotionOn;
+    ownOutput += pasteOn;
     ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
     UpdateLayout();
     return;
@@ -194,6 +206,14 @@ void TerminalHost::Impl::Activate() {
                 ? strings.sgr0
                 : JoinSgr({strings.sgr0, strings.originalColours});
   ownOff += TerminfoString("cnorm") + cursorResetCap;
+  pasteOn = TerminfoString("BE");
+  pasteOff = TerminfoString("BD");
+  if ((pasteOn.empty() || pasteOff.empty()) && XtermLike(term)) {
+    pasteOn = BracketedPasteOn;
+    pasteOff = BracketedPasteOff;
+  }
+  ownOff += pasteOff;
+  ownOutput += pasteOn;
   // From here on a signal gives the terminal back.
   ArmTerminalRestore(outputFd, RestoreBytes(), shellModes);
   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-\ are keys, not signals or flow
@@ -204,7 +224,7 @@ void TerminalHost::Impl::Activate() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  set_escdelay(EscapeDelayMs);
+  set_escdelay(escapeDelayMs);
   for (const KeyBinding& b : ExtraKeyBindings()) define_key(b.sequence.c_str(), b.code);
   for (const TerminfoKey& k : TerminfoKeyBindings()) {
     const std::string sequence = TerminfoString(k.capability);

@@ -25,8 +25,22 @@ namespace platform {
 using SteadyClock = std::chrono::steady_clock;
 
 // ncurses waits this long after an Esc for the rest of a sequence, and the
-// read loop as long again for a key that makes it Alt with that key.
-constexpr int EscapeDelayMs = 25;
+// read loop as long again for a key that makes it Alt with that key. Over a
+// slow link (SSH) the rest of a function key may come later than 25 ms:
+// taken as Esc, it would throw an edit away. ESCDELAY (milliseconds, as
+// ncurses reads it) sets another value.
+constexpr int DefaultEscapeDelayMs = 150;
+constexpr int LongestEscapeDelayMs = 10000;
+
+// ESCDELAY's value, or the default when it is unset or no number of
+// milliseconds from 0 to 10000.
+int EscapeDelayFromSetting(const char* setting);
+
+// Bracketed paste: the terminal marks a pasted text, so its bytes are never
+// taken for keys typed. Turned on where terminfo has it (BE, BD) or the
+// terminal is of the xterm family, which ignores a mode it does not know.
+constexpr char BracketedPasteOn[] = "\033[?2004h";
+constexpr char BracketedPasteOff[] = "\033[?2004l";
 
 struct TerminalHost::Impl {
   // The terminal's description, read at start.
@@ -35,6 +49,8 @@ struct TerminalHost::Impl {
   bool noColor = false;
   bool mouseAvailable = false;
   bool cursorAddressing = false;
+  int escapeDelayMs = DefaultEscapeDelayMs;
+  std::string pasteOn, pasteOff;     // empty: the terminal has no bracketed paste
   bool utf8Output = true;            // glyphs as UTF-8, else the line-drawing set and ASCII
   bool mouseOffUnderScreen = false;  // GNU screen would hold every Esc
 

@@ -160,7 +160,7 @@ bool TerminalHost::Impl::Pump(int timeoutMs, bool justLooking) {
     ResumeIfContinued();
     int wait = 0;
     if (decoder.escapePending) {
-      wait = EscapeDelayMs;
+      wait = escapeDelayMs;
     } else if (!delivered) {
       if (timeoutMs < 0) {
         wait = -1;

@@ -4,6 +4,7 @@
 // prints as text that reads back as itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -154,6 +155,55 @@ TEST_F(OracleTest, TheDiskMustHoldWhatTheReportedWritesMake) {
     EXPECT_NE(o.Faults()[0].find("byte 521 (sector 1, offset 9)"), std::string::npos)
         << o.Faults()[0];
   }
+}
+
+// Another program's steps, as the oracle is told of them: a byte it wrote
+// and the program then writes back unasked is unmarked (asked, and answered
+// W, it is the user's choice); a write into the file it replaced is stray;
+// a record written into a recovery file it cut, before the program refused
+// one or opened a file anew, is blind.
+TEST_F(OracleTest, AnotherProgramsChangesMustBeAskedAboutOrRefused) {
+  oracle.OtherProgramWrote(path, 512 + 40, static_cast<uint8_t>(bytes[40] ^ 0x11));
+  Take({K("F4"), K("y")});
+  oracle.OnWrite(Report(edit::WriteOutcome::Written, true));  // the old byte, written back
+  ASSERT_EQ(oracle.Faults().size(), 1u);
+  EXPECT_EQ(FaultKind(oracle.Faults()[0]), "unmarked") << oracle.Faults()[0];
+  WriteOracle asked;
+  asked.Follow(path, true);
+  asked.OtherProgramWrote(path, 512 + 40, static_cast<uint8_t>(bytes[40] ^ 0x11));
+  asked.SetSessionKeys({K("F4"), K("y"), K("w")});
+  platform::PushKey(K("w"));
+  platform::BiosReadKey();
+  edit::WriteReport over = Report(edit::WriteOutcome::Written, true);
+  over.overOthers = true;
+  asked.OnWrite(over);
+  EXPECT_TRUE(asked.Faults().empty()) << testing::PrintToString(asked.Faults());
+
+  WriteOracle renamed;
+  renamed.Follow(path, true);
+  struct stat old {};
+  ASSERT_EQ(stat(path.c_str(), &old), 0);
+  testing_support::WriteBytes(path + ".new", testing_support::ReadBytes(path));
+  ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+  renamed.OtherProgramReplaced(path, old.st_dev, old.st_ino);
+  renamed.OnWrite(Report(edit::WriteOutcome::Written, false));  // into the old inode, by fd
+  ASSERT_FALSE(renamed.Faults().empty());
+  EXPECT_EQ(FaultKind(renamed.Faults()[0]), "stray") << renamed.Faults()[0];
+
+  const std::string rec = dir / "saved.rec";
+  testing_support::WriteBytes(rec, std::vector<uint8_t>(1024, 0x44));
+  WriteOracle records;
+  records.Follow(rec, false);
+  const int recFd = open(rec.c_str(), O_RDWR);
+  records.OtherProgramCutRecords(rec, 700);
+  ASSERT_EQ(truncate(rec.c_str(), 700), 0);
+  records.OnRecord({recFd, 2, 1024, bytes.data(), false});  // refused: as it should be
+  EXPECT_TRUE(records.Faults().empty()) << testing::PrintToString(records.Faults());
+  records.OtherProgramCutRecords(rec, 600);
+  records.OnRecord({recFd, 2, 1024, bytes.data(), true});
+  close(recFd);
+  ASSERT_FALSE(records.Faults().empty());
+  EXPECT_EQ(FaultKind(records.Faults()[0]), "blind") << records.Faults()[0];
 }
 
 TEST_F(OracleTest, AWritePastTheEndAndFilesNoWriteMadeAreFaults) {

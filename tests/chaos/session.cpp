@@ -39,12 +39,22 @@ bool ParseInts(const std::string& text, std::vector<long>& out, size_t count) {
   return out.size() == count;
 }
 
+// The words of the steps that stand for another program (and the tamper).
+const std::pair<const char*, Action::Kind> OtherProgramWords[] = {
+    {"tamper", Action::Kind::Tamper},
+    {"other-write", Action::Kind::OtherWrite},
+    {"other-rename", Action::Kind::OtherRename},
+    {"recovery-cut", Action::Kind::RecoveryCut},
+    {"recovery-remove", Action::Kind::RecoveryRemove},
+};
+
 std::optional<Action> ParseWord(const std::string& word) {
   Action a;
   std::vector<long> n;
   auto body = [&](size_t prefix) { return word.substr(prefix); };
-  if (word == "tamper") {
-    a.kind = Action::Kind::Tamper;
+  for (const auto& [name, kind] : OtherProgramWords) {
+    if (word != name) continue;
+    a.kind = kind;
     return a;
   }
   if (word.rfind("x:", 0) == 0 && word.size() == 6) {
@@ -124,7 +134,12 @@ std::string SessionText(const Session& session) {
         word("pause:" + std::to_string(a.ms));
         break;
       case Action::Kind::Tamper:
-        word("tamper");
+      case Action::Kind::OtherWrite:
+      case Action::Kind::OtherRename:
+      case Action::Kind::RecoveryCut:
+      case Action::Kind::RecoveryRemove:
+        for (const auto& [name, kind] : OtherProgramWords)
+          if (kind == a.kind) word(name);
         break;
     }
   }
@@ -172,7 +187,7 @@ std::vector<platform::KeyPress> SessionKeys(const Session& session) {
 }
 
 void ScriptSession(platform::HeadlessHost& host, const Session& session,
-                   const std::function<void()>& tamper) {
+                   const std::function<void(Action::Kind)>& act) {
   for (const Action& a : session) {
     switch (a.kind) {
       case Action::Kind::Key:
@@ -191,7 +206,11 @@ void ScriptSession(platform::HeadlessHost& host, const Session& session,
         host.Pause(a.ms);
         break;
       case Action::Kind::Tamper:
-        host.Check(tamper);
+      case Action::Kind::OtherWrite:
+      case Action::Kind::OtherRename:
+      case Action::Kind::RecoveryCut:
+      case Action::Kind::RecoveryRemove:
+        host.Check([act, kind = a.kind] { act(kind); });
         break;
     }
   }

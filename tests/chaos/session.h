@@ -22,6 +22,14 @@ struct Action {
     Move,     // the pointer moves, buttons as they are
     Pause,    // nothing happens for ms milliseconds
     Tamper,   // a byte of the first target changes behind the program's back
+    // Another program acting on the files between two keys, as the oracle
+    // is told: it writes a byte of the open target's current sector,
+    // replaces the target by rename (a copy, as an editor's save makes),
+    // cuts the open recovery file, or removes it.
+    OtherWrite,
+    OtherRename,
+    RecoveryCut,
+    RecoveryRemove,
   };
   Kind kind = Kind::Key;
   platform::KeyPress key{};
@@ -36,7 +44,8 @@ using Session = std::vector<Action>;
 // The session as text, for people and for DEXLON_CHAOS_REPLAY: key names
 // (F3, S-F8, C-R, Enter...), printable characters in runs between double
 // quotes, x:SSAA for any other key press, press:ROW,COL,BUTTONS,
-// release:ROW,COL, move:ROW,COL, pause:MS, tamper.
+// release:ROW,COL, move:ROW,COL, pause:MS, tamper, other-write,
+// other-rename, recovery-cut, recovery-remove.
 std::string SessionText(const Session& session);
 
 // Reads SessionText back; nullopt when a word is not understood.
@@ -46,9 +55,9 @@ std::optional<Session> ParseSession(const std::string& text);
 // this order, so KeysTaken() - 1 indexes the last one it read.
 std::vector<platform::KeyPress> SessionKeys(const Session& session);
 
-// Plays the session to the host's script. A Tamper step runs `tamper`
-// when the program reaches it.
+// Plays the session to the host's script. A Tamper step, and each step of
+// another program, runs `act` with its kind when the program reaches it.
 void ScriptSession(platform::HeadlessHost& host, const Session& session,
-                   const std::function<void()>& tamper);
+                   const std::function<void(Action::Kind)>& act);
 
 }  // namespace chaos

@@ -67,6 +67,12 @@ class Builder {
     Mouse(Action::Kind::Release, row, col);
   }
 
+  void Other(Action::Kind kind) {
+    Action a;
+    a.kind = kind;
+    session_.push_back(a);
+  }
+
   Dice& dice() { return dice_; }
 
  private:
@@ -521,6 +527,34 @@ void Junk(Builder& b) {
   }
 }
 
+// Another program acts on the files between two keys: it writes into the
+// sector being edited (F4 then asks; W writes over it, D shows the disk's
+// bytes, Esc goes on editing), replaces the target by rename (the write is
+// refused), or cuts or removes the recovery file (F2 is refused).
+void OtherProgram(Builder& b) {
+  Dice& d = b.dice();
+  const int r = static_cast<int>(d.Below(100));
+  if (r < 45) {
+    b.Key("F3");
+    for (int i = d.Between(1, 4); i > 0; --i) b.Char(d.Pick({"1", "7", "a", "F"})[0]);
+    b.Other(Action::Kind::OtherWrite);
+    b.Keys({"F4", "y"});
+    b.Key(d.Pick({"w", "W", "d", "D", "Esc", "n"}));
+    b.Key("Esc");  // out of edit mode if it is still there (else: the quit question)
+    b.Key("n");
+  } else if (r < 65) {
+    b.Other(Action::Kind::OtherRename);
+    b.Key("F3");
+    b.Char(d.Pick({"2", "b"})[0]);
+    b.Keys({"F4", "y"});
+    b.Pause(d.Between(10, 3500));
+    b.Keys({"Esc", "Esc", "n"});
+  } else {
+    b.Other(d.Percent(50) ? Action::Kind::RecoveryCut : Action::Kind::RecoveryRemove);
+    b.Key(d.Percent(70) ? "F2" : "S-F2");
+  }
+}
+
 void Wait(Builder& b) {
   Dice& d = b.dice();
   b.Pause(d.Percent(70) ? d.Between(10, 500) : d.Between(1000, 25000));
@@ -554,6 +588,7 @@ const Family Families[] = {
      [](const GeneratorSettings& s) { return s.customization; }},
     {8, [](Builder& b, const GeneratorSettings&) { Junk(b); }, Always},
     {5, [](Builder& b, const GeneratorSettings&) { Wait(b); }, Always},
+    {4, [](Builder& b, const GeneratorSettings&) { OtherProgram(b); }, Always},
 };
 
 // Seeds for the arguments and for the session differ, so that replaying a

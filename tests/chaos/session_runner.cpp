@@ -11,8 +11,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "app/app_state.h"
 #include "platform/keyboard.h"
+#include "recovery/recovery_state.h"
+#include "sectors/sector_source.h"
 #include "tests/chaos/random.h"
 #include "tests/chaos/session_generator.h"
 #include "tests/chaos/undo_check.h"
@@ -48,6 +54,74 @@ void Tamper(const World& world) {
   std::vector<uint8_t> bytes = testing_support::ReadBytes(path);
   if (bytes.size() > 100) bytes[100] ^= 0x5A;
   testing_support::WriteBytes(path, bytes);
+}
+
+// The regular file the program has open as its target (a file, or a
+// drive's image), or empty.
+std::string OpenTargetPath(const World& world) {
+  std::string path;
+  if (sectors::DiskMode) {
+    auto it = world.drives.find(static_cast<char>('A' + sectors::DriveNumber));
+    if (it != world.drives.end()) path = it->second;
+  } else if (sectors::TargetFile != platform::NoFile) {
+    path = sectors::TargetPath;
+  }
+  // Only files of the session's own directory: the rest is not its to write.
+  struct stat st {};
+  return !path.empty() && path.rfind(world.workDir + "/", 0) == 0 && stat(path.c_str(), &st) == 0 &&
+                 S_ISREG(st.st_mode)
+             ? path
+             : "";
+}
+
+// Another program acts on the files, and the oracle is told what it did.
+void ActAsAnotherProgram(Action::Kind kind, const World& world, WriteOracle& oracle) {
+  if (kind == Action::Kind::Tamper) {
+    Tamper(world);
+    return;
+  }
+  if (kind == Action::Kind::OtherWrite || kind == Action::Kind::OtherRename) {
+    const std::string path = OpenTargetPath(world);
+    if (path.empty()) return;
+    if (kind == Action::Kind::OtherWrite) {
+      // A byte of the sector the program shows, maybe the one being edited,
+      // written where it stands (a file past the size limit is not rewritten).
+      struct stat st {};
+      if (stat(path.c_str(), &st) != 0 || st.st_size == 0) return;
+      const off_t at =
+          std::min<off_t>(static_cast<off_t>(sectors::CurrentSector) * 512 + 7, st.st_size - 1);
+      const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      uint8_t byte = 0;
+      const bool done =
+          fd >= 0 && pread(fd, &byte, 1, at) == 1 && (byte ^= 0xA5, pwrite(fd, &byte, 1, at) == 1);
+      if (fd >= 0) close(fd);
+      if (done) oracle.OtherProgramWrote(path, static_cast<int64_t>(at), byte);
+      return;
+    }
+    const std::string copy = path + ".other";
+    struct stat old {};
+    std::error_code ec;
+    if (stat(path.c_str(), &old) != 0) return;
+    std::filesystem::copy_file(path, copy, ec);
+    if (ec || rename(copy.c_str(), path.c_str()) != 0) {
+      std::filesystem::remove(copy, ec);
+      return;
+    }
+    oracle.OtherProgramReplaced(path, old.st_dev, old.st_ino);
+    return;
+  }
+  const std::string& path = recovery::Recovery.RecoveryPath;
+  if (!recovery::RecoveryOpen || path.rfind(world.workDir + "/", 0) != 0) return;
+  if (kind == Action::Kind::RecoveryCut) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || st.st_size == 0) return;
+    const int64_t size = st.st_size / 2 + 1;
+    if (truncate(path.c_str(), size) != 0) return;
+    oracle.OtherProgramCutRecords(path, size);
+    return;
+  }
+  oracle.OtherProgramRemovedRecords(path);
+  unlink(path.c_str());
 }
 
 std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
@@ -94,7 +168,8 @@ std::string ExitFault(const testing_support::RunResult& run, bool atPrompt) {
   oracle.SetSessionKeys(SessionKeys(spec.session));
 
   platform::HeadlessHost host;
-  ScriptSession(host, spec.session, [&] { Tamper(world); });
+  ScriptSession(host, spec.session,
+                [&](Action::Kind kind) { ActAsAnotherProgram(kind, world, oracle); });
   host.OnPresent([&] { oracle.FollowReplacements(); });
   testing_support::RunOptions options;
   options.beforeStart = [&] { InstallOracle(&oracle); };

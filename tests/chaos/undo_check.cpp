@@ -27,12 +27,15 @@ std::string UndoFault(const World& world, const WriteOracle& oracle) {
   for (const FileModel& m : oracle.Files()) {
     struct stat st {};
     const bool replaced = stat(m.path.c_str(), &st) != 0 || st.st_ino != m.inode;
-    changedOtherwise = changedOtherwise || m.records || (m.replaceable && replaced);
+    changedOtherwise =
+        changedOtherwise || m.records || m.changedByOthers || (m.replaceable && replaced);
   }
   if (code != journal::UndoComplete && !(code == journal::UndoIncomplete && changedOtherwise))
     return "undo: --undo ended with code " + std::to_string(code) + ": " + out.str() + err.str();
   for (const FileModel& m : oracle.Files()) {
-    if (!m.target || m.records) continue;  // records are no sector writes to take back
+    // Records are no sector writes to take back; another program's bytes
+    // stay (and a file it replaced holds its writes no longer).
+    if (!m.target || m.records || m.changedByOthers) continue;
     const std::string name = std::filesystem::path(m.path).filename().string();
     if (testing_support::ReadBytes(m.path) != testing_support::ReadBytes(world.masters.at(name)))
       return "undo: after --undo, " + name + " does not hold the bytes it started with";

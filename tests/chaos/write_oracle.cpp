@@ -107,10 +107,43 @@ FileModel* WriteOracle::ModelOfReport(const edit::WriteReport& report, std::stri
   return ModelOf(st.st_dev, st.st_ino);
 }
 
+void WriteOracle::OtherProgramWrote(const std::string& path, int64_t offset, uint8_t byte) {
+  FileModel* model = ModelOfPath(path);
+  if (!model || offset < 0 || static_cast<size_t>(offset) >= model->bytes.size()) return;
+  model->bytes[static_cast<size_t>(offset)] = byte;
+  model->changedByOthers = true;
+}
+
+void WriteOracle::OtherProgramReplaced(const std::string& path, dev_t oldDevice, ino_t oldInode) {
+  FileModel* model = ModelOf(oldDevice, oldInode);
+  struct stat st {};
+  if (!model || stat(path.c_str(), &st) != 0) return;
+  model->device = st.st_dev;
+  model->inode = st.st_ino;
+  model->changedByOthers = true;
+}
+
+void WriteOracle::OtherProgramCutRecords(const std::string& path, int64_t size) {
+  FileModel* model = ModelOfPath(path);
+  if (!model) return;
+  model->bytes.resize(static_cast<size_t>(size));
+  changedRecordFiles_[{model->device, model->inode}] = recovery::Recovery.OpenCount;
+}
+
+void WriteOracle::OtherProgramRemovedRecords(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return;
+  changedRecordFiles_[{st.st_dev, st.st_ino}] = recovery::Recovery.OpenCount;
+  std::erase_if(files_,
+                [&](const FileModel& m) { return m.device == st.st_dev && m.inode == st.st_ino; });
+}
+
 void WriteOracle::CheckConfirmed(const edit::WriteReport& report) {
   const uint64_t taken = platform::KeysTaken();
   const bool known = taken > 0 && taken <= keys_.size();
-  const bool yes = known && IsYes(keys_[taken - 1]);
+  // Over another program's bytes, the last answer is the W that chose it.
+  const bool yes = known && (report.overOthers ? (keys_[taken - 1].ascii | 0x20) == 'w'
+                                               : IsYes(keys_[taken - 1]));
   const std::string sector = " of sector " + std::to_string(report.sector);
   if (report.outcome == edit::WriteOutcome::Written && !yes)
     Fault("unconfirmed: the write" + sector + " was made, but the last key the program took" +
@@ -131,6 +164,9 @@ void WriteOracle::CheckShown(const edit::WriteReport& report, const FileModel& m
     const int col = 7 + 2 * static_cast<int>(o % 24);
     const uint8_t shown = platform::HeadlessHost::Attr(row, col);
     if (shown == changed || shown == found || shown == cursor) continue;
+    // Bytes another program wrote, written over after the question that
+    // said so: the user chose that knowingly.
+    if (report.overOthers) continue;
     Fault("unmarked: the write of sector " + std::to_string(report.sector) + " changes offset " +
           std::to_string(o) + " from " + Hex2(before) + " to " + Hex2(report.bytes[o]) +
           ", which the screen showed in attribute " + Hex2(shown) + ", not as changed (" +
@@ -145,6 +181,7 @@ void WriteOracle::OnWrite(const edit::WriteReport& report) {
       ++counts_.written;
       break;
     case edit::WriteOutcome::Declined:
+    case edit::WriteOutcome::Discarded:
       ++counts_.declined;
       break;
     case edit::WriteOutcome::Failed:
@@ -179,10 +216,23 @@ void WriteOracle::OnWrite(const edit::WriteReport& report) {
 }
 
 void WriteOracle::OnRecord(const recovery::RecordReport& report) {
+  struct stat st {};
+  const bool open = fstat(report.file, &st) == 0;
+  if (open) {
+    auto changed = changedRecordFiles_.find({st.st_dev, st.st_ino});
+    if (changed != changedRecordFiles_.end()) {
+      const bool sameOpening = changed->second == recovery::Recovery.OpenCount;
+      changedRecordFiles_.erase(changed);
+      if (report.written && sameOpening) {
+        Fault("blind: record " + std::to_string(report.record) +
+              " was written into a recovery file another program had cut or removed");
+        return;
+      }
+    }
+  }
   if (!report.written) return;
   ++counts_.records;
-  struct stat st {};
-  if (fstat(report.file, &st) != 0) {
+  if (!open) {
     Fault("stray: record " + std::to_string(report.record) +
           " was reported written to a file that is not open");
     return;
@@ -198,7 +248,7 @@ void WriteOracle::OnRecord(const recovery::RecordReport& report) {
     model = &files_.back();
   }
   model->records = true;
-  const size_t at = static_cast<size_t>(report.record) * recovery::RecordSize;
+  const size_t at = static_cast<size_t>(report.offset);
   if (model->bytes.size() < at + recovery::RecordSize)
     model->bytes.resize(at + recovery::RecordSize, 0);
   std::copy(report.bytes, report.bytes + recovery::RecordSize,

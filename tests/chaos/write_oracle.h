@@ -30,6 +30,9 @@ struct FileModel {
   // Renaming another file over it is allowed (the program's own copy, which
   // saving the customization replaces): then only the old file was followed.
   bool replaceable = false;
+  // Another program of the session wrote into it or replaced it: --undo
+  // may rightly leave it as it is now.
+  bool changedByOthers = false;
 };
 
 struct OracleCounts {
@@ -53,6 +56,16 @@ class WriteOracle {
   void MapDrive(char letter, const std::string& path);
   // The keys of the session in the order the program takes them.
   void SetSessionKeys(std::vector<platform::KeyPress> keys) { keys_ = std::move(keys); }
+
+  // Another program of the session: wrote `byte` at `offset` of the file at
+  // `path`; replaced it by rename with a copy (the picture follows the
+  // copy, and a write reported done into the old file is a stray one);
+  // cut the recovery file to `size` or removed it, while the program held
+  // it open (its next record must then be refused, not written blindly).
+  void OtherProgramWrote(const std::string& path, int64_t offset, uint8_t byte);
+  void OtherProgramReplaced(const std::string& path, dev_t oldDevice, ino_t oldInode);
+  void OtherProgramCutRecords(const std::string& path, int64_t size);
+  void OtherProgramRemovedRecords(const std::string& path);
 
   // One WriteSector: the file it went to (by descriptor or drive), the
   // checks of what the user saw, and the picture updated when it was done.
@@ -90,6 +103,10 @@ class WriteOracle {
   std::vector<platform::KeyPress> keys_;
   std::vector<std::string> faults_;
   OracleCounts counts_;
+  // Recovery files another program changed while they were open, with the
+  // recovery open count then: no record may be written into them until
+  // the program has refused one or opened a file anew.
+  std::map<std::pair<dev_t, ino_t>, uint64_t> changedRecordFiles_;
 };
 
 // The oracle the program's report hooks go to, while one is installed.

@@ -4,7 +4,11 @@
 // saves that fail. Real files throughout, copies of the built program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -62,7 +66,12 @@ TEST_F(CustomizeFiles, SaveWritesOnlyTheRecordAndKeepsTheMode) {
         EXPECT_EQ(Cells(6, 33, 3), "Yes");
       })
       // Option 4 on; role 3 (1Fh) picked one row up: 0Fh.
-      .Keys("Down Down Down Y Down Down Down Enter Up Enter Esc S");
+      .Keys("Down Down Down Y Down Down Down Enter Up Enter Esc S")
+      // What the save did, said for two seconds.
+      .Check([&] {
+        EXPECT_NE(platform::HeadlessHost::ScreenText().find("Settings saved in"), std::string::npos)
+            << platform::HeadlessHost::ScreenText();
+      });
   auto run = Run({"/I"});
   EXPECT_EQ(run.exitCode, 0);
 
@@ -455,6 +464,128 @@ TEST_F(CustomizeFiles, AFileCutShortWhileOpenIsToldOnReadAndRefusedOnSave) {
   EXPECT_EQ(Run({"/I"}).exitCode, 0);
   EXPECT_EQ(fs::file_size(copy), cut) << "nothing written";
   EXPECT_TRUE(LeftoverTemporaries(dir.path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string Capabilities(const std::string& path) {
+  std::string out;
+  FILE* p = popen(("getcap '" + path + "' 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, p)) out += buffer;
+  pclose(p);
+  return out;
+}
+
+bool SetCapability(const std::string& path) {
+  return testing_support::Run("setcap cap_net_raw+ep '" + path + "' 2>/dev/null") == 0 &&
+         Capabilities(path).find("cap_net_raw") != std::string::npos;
+}
+
+// A copy of the program given a file capability (setcap) and an extended
+// attribute of the user's: a save keeps both; a user who may not set a
+// capability (nobody) is told what the save would drop, and nothing is
+// saved. Hard links of the file keep the old settings, and the user is told.
+TEST_F(CustomizeFiles, ASaveKeepsCapabilitiesAndAttributesOrRefusesToDropThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "setcap needs root";
+  if (!SetCapability(copy)) GTEST_SKIP() << "setcap is missing or refused here";
+  ASSERT_EQ(setxattr(copy.c_str(), "user.note", "kept", 4, 0), 0) << strerror(errno);
+  host.Keys("Down y Esc S");
+  EXPECT_EQ(Run({"/I"}).exitCode, 0);
+  EXPECT_EQ(ChangedBytes().size(), 1u) << "saved";
+  EXPECT_NE(Capabilities(copy).find("cap_net_raw"), std::string::npos) << Capabilities(copy);
+  char note[8] = {};
+  EXPECT_EQ(getxattr(copy.c_str(), "user.note", note, sizeof note), 4);
+  EXPECT_STREQ(note, "kept");
+
+  // nobody's own copy with a capability root gave it: nobody may not give it again.
+  chmod(dir.path().c_str(), 0755);
+  const std::string sub = dir / "nobody";
+  fs::create_directory(sub);
+  const std::string file = sub + "/dexlon";
+  fs::copy_file(copy, file);
+  ASSERT_EQ(chown(sub.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(SetCapability(file));
+  const std::vector<uint8_t> before = testing_support::ReadBytes(file);
+  setenv("DEXLON", file.c_str(), 1);
+  RunInChild(
+      [] {
+        platform::HeadlessHost runHost;
+        runHost.Keys("Down y Esc S")
+            .Pause(5)
+            .Check([] {
+              EXPECT_NE(HeadlessHost::ScreenText().find(
+                            "The copy would lose its file capabilities (security.capability)"),
+                        std::string::npos)
+                  << HeadlessHost::ScreenText();
+            })
+            .Pause(ErrorTime)
+            .Key("Q");
+        EXPECT_EQ(testing_support::RunProgram(runHost, {"/I"}).exitCode, 0);
+        EXPECT_TRUE(runHost.ScriptDone());
+      },
+      true);
+  EXPECT_EQ(testing_support::ReadBytes(file), before);
+  EXPECT_NE(Capabilities(file).find("cap_net_raw"), std::string::npos);
+  EXPECT_TRUE(LeftoverTemporaries(sub).empty());
+  chmod(dir.path().c_str(), 0700);
+}
+
+TEST_F(CustomizeFiles, OtherHardLinksAreToldToKeepTheOldSettings) {
+  const std::string link = dir / "dexlon-link";
+  ASSERT_EQ(::link(copy.c_str(), link.c_str()), 0);
+  const std::vector<uint8_t> old = RecordOf(link);
+  host.Keys("Down y Esc S").Pause(5).Check([] {
+    EXPECT_NE(
+        HeadlessHost::ScreenText().find("Other hard links of the file (1) keep the old settings"),
+        std::string::npos)
+        << HeadlessHost::ScreenText();
+  });
+  EXPECT_EQ(Run({"/I"}).exitCode, 0);
+  EXPECT_NE(RecordOf(copy), old);
+  EXPECT_EQ(RecordOf(link), old);
+}
+
+// An interrupted save left its copy behind: the next save removes it, and
+// only it (not a file of the pattern that is no copy of the program, nor a
+// copy too new to be left over).
+TEST_F(CustomizeFiles, ASaveRemovesCopiesAnInterruptedSaveLeft) {
+  const std::string stale = copy + ".dexlon-save-AAAAAA", other = copy + ".dexlon-save-BBBBBB",
+                    fresh = copy + ".dexlon-save-CCCCCC";
+  fs::copy_file(copy, stale);
+  fs::copy_file(copy, fresh);
+  testing_support::WriteBytes(other, std::vector<uint8_t>(4096, 0x41));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(stale, old);
+  fs::last_write_time(other, old);
+  host.Keys("Down y Esc S");
+  EXPECT_EQ(Run({"/I"}).exitCode, 0);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(fresh));
+  fs::remove(other);
+  fs::remove(fresh);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's copy open as the target: Ctrl-Z refuses to make it the
+// store (a saved copy renamed over it would leave the editor on the old
+// file); the loop device over it is refused in the loop devices' test.
+TEST_F(CustomizeFiles, TheOpenTargetIsNeverTheStore) {
+  host.Key("C-z").Pause(5).Check([] {
+    EXPECT_EQ(Cells(7, 5, 16), " Access denied: ") << HeadlessHost::ScreenText();
+    EXPECT_FALSE(SettingsShown());
+  });
+  host.Pause(MessageTime).Key("Esc").Pause(5).Keys("Esc y");
+  EXPECT_EQ(Run({copy}).exitCode, 0);
+  EXPECT_TRUE(ChangedBytes().empty());
 }
 
 }  // namespace

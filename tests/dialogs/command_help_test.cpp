@@ -59,6 +59,7 @@ const std::vector<std::string> Expected = {
     "------------------ Miscellaneous Functions -------------------",
     "  Ctrl-P: Print individual sector or entire file/disk",
     "  Ctrl-R: Record Highlight toggle",
+    "  Ctrl-U: Take back the last WRITE of this run",
     "     F10: Help (this window)",
     "---------------------- Configuration -------------------------",
     "  Ctrl-Z: Configure this copy of Dexlon",

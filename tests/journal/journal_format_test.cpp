@@ -95,6 +95,36 @@ TEST(JournalFormat, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
 }
 
+// Two --undo runs that both took one write back leave two records of it: the
+// same fact, read as one. A failed write's record is read as such, and a
+// block device's number and backing file travel with its write.
+TEST(JournalFormat, RepeatedTakeBacksFailuresAndDeviceFieldsAreRead) {
+  WriteRecord device = SampleWrite(3, 2, 512);
+  device.signature.deviceNumber = 0x700;
+  device.signature.backingDevice = 2049;
+  device.signature.backingInode = 77;
+  const std::string text = SampleJournal() + journal::UndoneLine({2, 6}) +
+                           journal::FailedLine({1, 7}) + journal::WriteLine(device);
+  EXPECT_NE(text.find(" rdev=1792 bdev=2049 bino=77 crc="), std::string::npos);
+  JournalContents contents;
+  std::string error;
+  ASSERT_TRUE(ParseJournal(text, contents, error)) << error;
+  ASSERT_EQ(contents.undone.size(), 1u);
+  ASSERT_EQ(contents.failed.size(), 1u);
+  EXPECT_EQ(contents.failed[0].sequence, 1u);
+  ASSERT_EQ(contents.writes.size(), 3u);
+  EXPECT_EQ(contents.writes[2].signature, device.signature);
+  // A backing file's device without its inode, a device number not a number.
+  const std::string withDevice = SampleJournal() + journal::WriteLine(device);
+  std::string line = journal::WriteLine(device);
+  line = line.substr(0, line.rfind(" crc="));
+  for (const std::string& bad :
+       {line.substr(0, line.rfind(" bino=")), line.substr(0, line.find(" rdev=")) + " rdev=x"}) {
+    EXPECT_FALSE(ParseJournal(WithLine(withDevice, 5, bad), contents, error)) << bad;
+    EXPECT_NE(error.find("line 5 is damaged"), std::string::npos) << error;
+  }
+}
+
 TEST(JournalFormat, DamagedOrCutJournalsAreRefusedWithTheirLine) {
   const std::string good = SampleJournal();
   const std::string write2 = LineText(good, 3);
@@ -133,8 +163,8 @@ TEST(JournalFormat, DamagedOrCutJournalsAreRefusedWithTheirLine) {
       {"a field too many", replaced("count=488", "count=488 extra=1"), "line 3 is damaged"},
       {"an undo of no write", WithLine(good, 4, "U seq=9 time=1"),
        "line 4 is damaged: it takes back"},
-      {"a second undo of one write", good + journal::UndoneLine({2, 5}), "line 5 is damaged"},
       {"a record of no known kind", WithLine(good, 4, "X seq=2 time=1"), "unknown kind"},
+      {"a failure of no write", WithLine(good, 4, "F seq=9 time=1"), "it fails a write"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

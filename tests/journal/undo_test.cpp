@@ -4,8 +4,14 @@
 #include "journal/undo.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <sstream>
@@ -14,6 +20,7 @@
 #include "edit/write_sector.h"
 #include "journal/journal_format.h"
 #include "journal/journal_writer.h"
+#include "platform/dos_errors.h"
 #include "platform/state_files.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
@@ -110,7 +117,8 @@ TEST_F(Undo, EditsInSeveralSectorsAreTakenBackNewestFirst) {
          first = run.out.find("restored: #1");
   EXPECT_TRUE(third < second && second < first) << run.out;
   EXPECT_TRUE(Has(run.out, "sector 1 (488 bytes at offset 512)")) << run.out;
-  EXPECT_TRUE(Has(run.out, "Restored 3 of 3 sectors.")) << run.out;
+  // Three writes into two sectors, counted as what they are.
+  EXPECT_TRUE(Has(run.out, "Took back 3 of 3 writes, into 2 sectors.")) << run.out;
 
   // The journal knows: a second run finds nothing left.
   UndoRun again = RunUndo();
@@ -139,12 +147,13 @@ TEST_F(Undo, ADrivesSectorsAreTakenBackFromItsImage) {
 }
 
 // The journal's bytes before are the target's, read just before the write:
-// here another program changed the sector while it was being edited.
+// here another program changed the sector while it was being edited (and
+// the user, asked, chose to write over it).
 TEST_F(Undo, TheRecordHoldsWhatTheTargetHeldNotWhatTheScreenShowed) {
   std::string file = PatternFile("shared.bin", 1024);
   testing_support::ResetProgramState();
   HeadlessHost h;
-  h.Keys("F3 1 1").Check([&] { Poke(file, 100, 0xEE); }).Keys("F4 y Esc y");
+  h.Keys("F3 1 1").Check([&] { Poke(file, 100, 0xEE); }).Keys("F4 y w Esc y");
   testing_support::RunProgram(h, {file});
   journal::WriteRecord w = Parsed(Journals().at(0)).writes.at(0);
   EXPECT_EQ(w.before[100], 0xEE);
@@ -162,7 +171,7 @@ TEST_F(Undo, ASectorChangedSinceIsReportedAndLeftWhileTheOthersAreRestored) {
   EXPECT_EQ(run.code, journal::UndoIncomplete);
   EXPECT_TRUE(Has(run.out, "NOT restored: #2")) << run.out;
   EXPECT_TRUE(Has(run.out, "the sector changed since it was written")) << run.out;
-  EXPECT_TRUE(Has(run.out, "Restored 2 of 3 sectors.")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Took back 2 of 3 writes, into 2 sectors.")) << run.out;
   std::vector<uint8_t> expected = original;
   expected[512] = 0xBB;
   expected[512 + 7] = 0x99;
@@ -215,7 +224,10 @@ TEST_F(Undo, ATargetThatCannotBeWrittenNeedsNothingForTheWritesItRefused) {
         ASSERT_EQ(ReadBytes(image), original);
         UndoRun run = RunUndo();
         EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
-        EXPECT_TRUE(Has(run.out, "already as before: #1")) << run.out;
+        EXPECT_TRUE(Has(run.out, "nothing to take back (the write failed when it was made): #1"))
+            << run.out;
+        EXPECT_TRUE(Has(run.out, "Took back 0 of 0 writes, into 0 sectors.\n1 write had failed"))
+            << run.out;
       },
       false);
   fs::remove_all(journals);
@@ -271,7 +283,9 @@ TEST_F(Undo, ADryRunOnlyReports) {
   EXPECT_EQ(run.code, journal::UndoComplete);
   EXPECT_TRUE(Has(run.out, "a dry run: nothing is changed")) << run.out;
   EXPECT_TRUE(Has(run.out, "would restore: #1")) << run.out;
-  EXPECT_TRUE(Has(run.out, "Would restore 3 of 3 sectors.")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Would take back 3 of 3 writes, into 2 sectors.")) << run.out;
+  // Each write is listed once, with what would be done to it.
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '#'), 3) << run.out;
   EXPECT_EQ(ReadBytes(file), edited);
   EXPECT_EQ(ReadBytes(Journals().at(0)), journalBefore);
 }
@@ -364,7 +378,7 @@ TEST_F(Undo, AVersionOneJournalIsStillTakenBack) {
   EXPECT_EQ(Parsed(path).header.version, 1);
   UndoRun run = RunUndo({path});
   EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "Restored 2 of 2 sectors.")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Took back 2 of 2 writes, into 2 sectors.")) << run.out;
   EXPECT_EQ(ReadBytes(file), original);
 }
 
@@ -388,3 +402,224 @@ TEST(UndoConsole, NamesNeverReachTheTerminalAsControls) {
 }
 
 }  // namespace
+
+namespace trust {
+
+// A journal of hand-made records of real writes into `file`: each record's
+// target is the file as it is now.
+std::string JournalOf(const std::vector<journal::WriteRecord>& writes) {
+  journal::JournalHeader header;
+  header.started = 1790000000;
+  header.pid = 4242;
+  std::string text = journal::HeaderLine(header);
+  for (const journal::WriteRecord& w : writes) text += journal::WriteLine(w);
+  return text;
+}
+
+journal::WriteRecord RecordOf(const std::string& file, uint64_t sequence, int64_t sector,
+                              const std::vector<uint8_t>& before,
+                              const std::vector<uint8_t>& after) {
+  journal::WriteRecord w;
+  w.sequence = sequence;
+  w.time = 1790000000 + static_cast<int64_t>(sequence);
+  w.path = fs::canonical(file).string();
+  platform::FileHandle handle = platform::NoFile;
+  EXPECT_EQ(platform::OpenSectorTarget(w.path, true, handle), platform::dos::Ok);
+  EXPECT_TRUE(platform::SignatureOfHandle(handle, w.signature));
+  platform::DosClose(handle);
+  w.sector = sector;
+  w.offset = sector * 512;
+  w.before = before;
+  w.after = after;
+  return w;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace trust
+
+// Two journals of one path: the first run wrote the file, which was then
+// replaced by rename (same bytes, another inode); the second wrote the new
+// file. Joined, the newer record is taken back, the older one is refused:
+// each record's target is checked, not only the first one met.
+TEST_F(Undo, EveryRecordsTargetIsCheckedNotOnlyTheNewest) {
+  std::string file = PatternFile("joined.bin", 1024);
+  Edit(file, "F3 1 1 F4 y");
+  const journal::WriteRecord older = Parsed(Journals().at(0)).writes.at(0);
+  fs::remove_all(journals);
+  fs::copy_file(file, file + ".new");
+  fs::rename(file + ".new", file);
+  Edit(file, "PgDn F3 2 2 F4 y");
+  journal::WriteRecord newer = Parsed(Journals().at(0)).writes.at(0);
+  newer.sequence = 2;
+  const std::string joined = dir / "joined.journal";
+  const std::string text = trust::JournalOf({older, newer});
+  testing_support::WriteBytes(joined, std::vector<uint8_t>(text.begin(), text.end()));
+  chmod(joined.c_str(), 0600);
+  const std::vector<uint8_t> edited = ReadBytes(file);
+  UndoRun run = RunUndo({joined});
+  EXPECT_EQ(run.code, journal::UndoIncomplete) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "restored: #2")) << run.out;
+  EXPECT_TRUE(Has(run.out, "NOT restored: #1")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the target is another file now")) << run.out;
+  std::vector<uint8_t> expected = edited;
+  expected[512] = testing_support::PatternByte(512);
+  EXPECT_EQ(ReadBytes(file), expected) << "sector 0 of the new file keeps its 11";
+}
+
+// A journal another user could have planted (one that names the victim's
+// file and its real identity, with chosen bytes) is refused; the victim's
+// own journal in a sticky shared directory is taken.
+TEST_F(Undo, AJournalOthersCouldHaveWrittenIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a journal as nobody";
+  std::string file = PatternFile("victim.bin", 512);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  std::vector<uint8_t> chosen(512, 0x66);
+  const std::string text =
+      trust::JournalOf({trust::RecordOf(file, 1, 0, chosen, original)});  // "restores" 66s
+  const std::string shared = dir / "shared";
+  chmod(dir.path().c_str(), 0755);  // nobody may reach the shared directory
+  struct Case {
+    const char* what;
+    mode_t directoryMode;
+    bool plantedByNobody;
+    mode_t journalMode;
+    const char* refusal;  // empty: taken
+  } cases[] = {
+      {"planted by another user", 01777, true, 0600, "it belongs to another user"},
+      {"writable by others", 01777, false, 0622, "others may write into it"},
+      {"in a directory others may change", 0777, false, 0600,
+       "it lies in a directory others may change"},
+      {"the user's own, in a sticky directory", 01777, false, 0600, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::WriteBytes(file, original);
+    fs::remove_all(shared);
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.directoryMode), 0);
+    const std::string path = shared + "/dexlon-20260101T000000Z-1.journal";
+    auto plant = [&] {
+      FILE* f = fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr) << strerror(errno);
+      fwrite(text.data(), 1, text.size(), f);
+      fclose(f);
+      ASSERT_EQ(chmod(path.c_str(), c.journalMode), 0);
+    };
+    if (c.plantedByNobody)
+      testing_support::RunInChild(plant, true);
+    else
+      plant();
+    // Planted in the directory DEXLON_JOURNAL names, found as the newest.
+    ScopedEnv setting("DEXLON_JOURNAL", shared);
+    UndoRun run = RunUndo();
+    if (*c.refusal) {
+      EXPECT_EQ(run.code, journal::UndoImpossible) << run.out;
+      EXPECT_TRUE(Has(run.err, std::string("is not trusted: ") + c.refusal)) << run.err;
+      EXPECT_EQ(ReadBytes(file), original);
+    } else {
+      EXPECT_EQ(run.code, journal::UndoComplete) << run.out << run.err;
+      EXPECT_EQ(ReadBytes(file), chosen);
+    }
+  }
+  chmod(dir.path().c_str(), 0700);
+}
+
+// Two --undo runs at once on one journal of 400 writes: one takes them
+// back, the other waits for it and then finds nothing left; the journal
+// holds each take-back once and stays readable.
+TEST_F(Undo, TwoRunsAtOnceLeaveAReadableJournal) {
+  constexpr int Writes = 400;
+  std::string file = PatternFile("four-hundred.bin", Writes * 512);
+  const std::vector<uint8_t> original = ReadBytes(file);
+  std::vector<uint8_t> edited = original;
+  std::vector<journal::WriteRecord> records;
+  for (int s = 0; s < Writes; ++s) {
+    std::vector<uint8_t> before(original.begin() + s * 512, original.begin() + s * 512 + 512);
+    std::vector<uint8_t> after(512, static_cast<uint8_t>(s));
+    std::copy(after.begin(), after.end(), edited.begin() + s * 512);
+    records.push_back({});
+    records.back() = trust::RecordOf(file, static_cast<uint64_t>(s + 1), s, before, after);
+  }
+  testing_support::WriteBytes(file, edited);
+  const std::string text = trust::JournalOf(records);
+  const std::string path = dir / "busy.journal";
+  testing_support::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+  chmod(path.c_str(), 0600);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> runs;
+  for (int i = 0; i < 2; ++i) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      char byte = 0;
+      close(go[1]);
+      if (read(go[0], &byte, 1) < 0) _exit(9);  // both start together
+      std::ostringstream out, err;
+      _exit(journal::RunUndo({path}, out, err));
+    }
+    runs.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);  // the end of the pipe lets both go
+  for (pid_t pid : runs) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == journal::UndoComplete) << status;
+  }
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(path, after));
+  EXPECT_EQ(trust::Count(after, "\nU seq="), static_cast<size_t>(Writes));
+  journal::JournalContents contents;
+  std::string error;
+  EXPECT_TRUE(journal::ParseJournal(after, contents, error)) << error;
+  EXPECT_EQ(ReadBytes(file), original);
+  EXPECT_TRUE(Has(RunUndo({path}).out, "Nothing to take back"));
+}
+
+// A name that is no journal: a sparse file of 2 TiB (of which only the
+// first line is looked at, with or without a header), a block device.
+TEST_F(Undo, OnlyARegularFileStartingWithAHeaderIsRead) {
+  const std::string sparse = dir / "huge.img";
+  journal::JournalHeader header;
+  const std::string headerLine = journal::HeaderLine(header);
+  for (bool withHeader : {false, true}) {
+    SCOPED_TRACE(withHeader ? "a header, then zeros" : "zeros");
+    testing_support::WriteBytes(
+        sparse, withHeader ? std::vector<uint8_t>(headerLine.begin(), headerLine.end())
+                           : std::vector<uint8_t>{});
+    chmod(sparse.c_str(), 0600);
+    if (truncate(sparse.c_str(), int64_t{2} << 40) != 0) GTEST_SKIP() << "no room for 2 TiB";
+    testing_support::RunInChild(
+        [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+          // Reading the whole file would need far more than this.
+          struct rlimit limit {
+            uint64_t{1} << 30, uint64_t{1} << 30
+          };
+          setrlimit(RLIMIT_AS, &limit);
+#endif
+          UndoRun run = RunUndo({sparse});
+          EXPECT_EQ(run.code, journal::UndoImpossible);
+          EXPECT_TRUE(Has(run.err, withHeader ? "line 2 is damaged: it is longer than any record"
+                                              : "it is not a journal of this program"))
+              << run.err;
+        },
+        false);
+  }
+  fs::remove(sparse);
+  for (const char* device : {"/dev/loop0", "/dev/ram0", "/dev/sda", "/dev/vda"}) {
+    struct stat status;
+    if (stat(device, &status) != 0 || !S_ISBLK(status.st_mode)) continue;
+    UndoRun run = RunUndo({device});
+    EXPECT_EQ(run.code, journal::UndoImpossible);
+    EXPECT_TRUE(Has(run.err, "is no journal (not a regular file)")) << run.err;
+    break;
+  }
+}

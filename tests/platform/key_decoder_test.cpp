@@ -385,3 +385,51 @@ TEST(KeyDecoder, ExtraBindingsAreUniqueAndPrefixFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Between the marks of a bracketed paste only characters come, each marked
+// as pasted: the terminal's reading of a pasted escape sequence (F4), an Esc
+// byte, Enter and other controls give nothing, so a pasted text can never
+// act as a command or answer a question. An Esc typed before the paste is
+// an Esc of its own; after the end mark keys are typed again.
+TEST(KeyDecoder, APasteGivesOnlyPastedCharacters) {
+  KeyDecoder decoder;
+  std::vector<KeyPress> out;
+  const std::vector<TerminalInput> items = {Ch(0x1B),
+                                            Fn(platform::PasteStartCode),
+                                            Ch('y'),
+                                            Ch(0x1B),
+                                            Fn(KEY_F(4)),
+                                            Ch('O'),
+                                            Ch(0x0D),
+                                            Ch(0x09),
+                                            Ch(0xC3),
+                                            Ch(0xA9),
+                                            Fn(KEY_UP),
+                                            Ch(0x7F),
+                                            Fn(platform::PasteEndCode),
+                                            Ch('y')};
+  for (TerminalInput item : items) platform::DecodeInput(decoder, item, out);
+  ASSERT_EQ(out.size(), 5u) << Show(out);
+  EXPECT_EQ(Show(out[0]), ShowName("Esc"));
+  EXPECT_FALSE(out[0].pasted);
+  for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(out[i].pasted) << Show(out[i]);
+  EXPECT_EQ(out[1].ascii, 'y');
+  EXPECT_EQ(out[2].ascii, 'O');
+  EXPECT_EQ(out[3].ascii, 0x82) << "e acute, in code page 437";
+  EXPECT_EQ(out[4].ascii, 'y');
+  EXPECT_FALSE(out[4].pasted);
+  EXPECT_FALSE(decoder.pasting);
+}
+
+TEST(KeyDecoder, ThePasteMarksAreBound) {
+  size_t found = 0;
+  for (const platform::KeyBinding& b : platform::ExtraKeyBindings()) {
+    if (b.sequence == "\033[200~") found += b.code == platform::PasteStartCode;
+    if (b.sequence == "\033[201~") found += b.code == platform::PasteEndCode;
+  }
+  EXPECT_EQ(found, 2u);
+}
+
+}  // namespace

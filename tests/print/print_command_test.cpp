@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "journal/journal_writer.h"
 #include "platform/printer.h"
 #include "print/print_sector.h"
 #include "sectors/sector_source.h"
@@ -296,6 +297,43 @@ TEST_F(PrintCommand, AFileSizeLimitEndsTheJobWithTheErrorBox) {
   setrlimit(RLIMIT_FSIZE, &old);
   const std::string all = SectorPrint(0, size) + " \r\n \r\n \r\n" + SectorPrint(1, size);
   EXPECT_EQ(Printed(), all.substr(0, 2048));
+}
+
+}  // namespace
+
+namespace {
+
+// A printer named by the target's own path, or by this run's journal (set
+// once the first write made it): Ctrl-P prints nothing into either and
+// says which file the printer is. A block device is refused in the loop
+// devices' system test.
+TEST_F(PrintCommand, ThePrinterIsNeverTheTargetNorTheJournal) {
+  std::string target = PatternFile("target.bin", 1024);
+  testing_support::ScopedEnv journals("DEXLON_JOURNAL", dir / "journals");
+  testing_support::ScopedEnv printer("DEXLON_PRINTER", target);
+  std::vector<uint8_t> afterWrite, journalBytes;
+  std::string journalPath;
+  host.Key("C-p").Pause(5).Type("c").Pause(5).Check([] {
+    EXPECT_NE(HeadlessHost::ScreenText().find("ERROR  The printer is the file being edited."),
+              std::string::npos)
+        << HeadlessHost::ScreenText();
+  });
+  host.Key("Enter").Keys("F3 1 1 F4 y").Pause(5).Check([&] {
+    journalPath = journal::Journal.Path;
+    ASSERT_FALSE(journalPath.empty());
+    setenv("DEXLON_PRINTER", journalPath.c_str(), 1);
+    afterWrite = ReadBytes(target);
+    journalBytes = ReadBytes(journalPath);
+  });
+  host.Key("C-p").Pause(5).Type("c").Pause(5).Check([] {
+    EXPECT_NE(HeadlessHost::ScreenText().find("ERROR  The printer is this run's write journal."),
+              std::string::npos)
+        << HeadlessHost::ScreenText();
+  });
+  host.Key("Enter").Keys("Esc y");
+  Run({target});
+  EXPECT_EQ(ReadBytes(target), afterWrite);
+  EXPECT_EQ(ReadBytes(journalPath), journalBytes);
 }
 
 }  // namespace

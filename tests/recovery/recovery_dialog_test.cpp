@@ -97,7 +97,7 @@ TEST_F(RecoveryDialog, ExistingFileIsAppendedToOrWrittenOver) {
         EXPECT_EQ(HeadlessHost::Attr(12, 33), Role2);
         EXPECT_EQ(host.Tones(), std::vector<platform::ToneRecord>{BeepTone});
       })
-      .Keys("x Esc Enter F1")
+      .Keys("x Enter F1")
       .Pause(5)
       .Check([] { EXPECT_TRUE(Shows(12, "File found:")) << "still asking"; })
       .Key("A-a")

@@ -424,7 +424,8 @@ TEST_F(SaveCommands, AFileSizeLimitInsideABatchKeepsTheWholeRecordsBeforeIt) {
     recovery_tests::ScopedFileSizeLimit limit((2 + 530) * 512 + 300);
     Run({target});
   }
-  std::vector<std::vector<uint8_t>> expected{{old.begin(), old.begin() + 1024}};
+  // Append keeps the partial last record: the records follow its 100 bytes.
+  std::vector<std::vector<uint8_t>> expected{old};
   for (uint64_t s = 5; s < 5 + 530; ++s) expected.push_back(PatternSector(s, size));
   EXPECT_EQ(ReadBytes(dir / "cut.rec"), Joined(expected));
 }

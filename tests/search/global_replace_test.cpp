@@ -190,7 +190,7 @@ TEST_F(GlobalReplace, ReplacementsAndUndoOfMoreThanABatch) {
   EXPECT_EQ(TheJournal().writes.size(), 700u);
   std::string out;
   EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
-  EXPECT_NE(out.find("Restored 700 of 700 sectors."), std::string::npos) << out;
+  EXPECT_NE(out.find("Took back 700 of 700 writes, into 700 sectors."), std::string::npos) << out;
   EXPECT_EQ(ReadBytes(path), original);
   EXPECT_EQ(TheJournal().undone.size(), 700u);
 }

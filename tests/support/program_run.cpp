@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "app/unit_reset.h"
 #include "config/customize_state.h"
+#include "platform/claimed_files.h"
 #include "platform/drives.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -37,6 +38,7 @@ void ResetProgramState(uint8_t videoMode) {
   platform::ClearConsoleLines();
   platform::SetHeapLimitForTests(std::nullopt);
   platform::ResetPrinter();
+  platform::ResetClaimedFiles();
   app::ResetEveryUnit();
   platform::CloseDrives();
   platform::SetDrivesReadOnly(false);

@@ -38,7 +38,7 @@ ls "$WORK"/.local/state/dexlon/dexlon-*.journal >/dev/null 2>&1 || fail "no jour
 tm send-keys -t main clear Enter
 run_in_shell "'$DEXLON' --undo; echo undo-exit-\$?"
 wait_for "undo-exit-" || fail "--undo did not end"
-wait_for "Restored 2 of 2 sectors." || fail "--undo did not restore both sectors"
+wait_for "Took back 2 of 2 writes, into 2 sectors." || fail "--undo did not restore both sectors"
 wait_for "undo-exit-0" || fail "--undo did not end with 0"
 cmp -l "$WORK/orig.bin" "$WORK/evidence/t.bin" || fail "the file differs from its original (cmp -l above)"
 

@@ -87,3 +87,25 @@ TEST_F(KeysTest, PauseEndsWhenTheClockJumpsPastItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pasted key reaches a reader only inside a PasteWelcome (a field, the
+// edit buffer); anywhere else the paste is dropped with one click, and a
+// typed key behind it is read as usual.
+TEST_F(KeysTest, PastedKeysReachOnlyAWelcomingReader) {
+  for (char c : std::string("yes")) platform::PushKey({0x15, static_cast<uint8_t>(c), true});
+  platform::PushKey({0x31, 'n'});
+  EXPECT_EQ(ui::ReadKeyCode(), 'n');
+  EXPECT_EQ(host.Tones(), (std::vector<platform::ToneRecord>{{1000, 10}})) << "one click a paste";
+  platform::PushKey({0x15, 'y', true});
+  EXPECT_FALSE(ui::KeyWaiting()) << "a pasted key is no key waiting for a question";
+  platform::PushKey({0x15, 'y', true});
+  {
+    const ui::PasteWelcome field;
+    EXPECT_TRUE(ui::KeyWaiting());
+    EXPECT_EQ(ui::ReadKeyCode(), 'y');
+  }
+}
+
+}  // namespace
