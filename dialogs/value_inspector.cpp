@@ -11,15 +11,7 @@ void InspectValues() {
   const int offset =
       search::MatchShown && search::MatchOffset < sectors::SectorSize ? search::MatchOffset : 0;
   view::ShowValuePanel(offset);
-  // Any key or click closes it; without zones a click waits for its release,
-  // so a held button does not act again once the panel is gone.
-  const auto zones = ui::HotZones;
-  ui::ClearHotZones();
-  ui::WaitRelease = true;
-  ui::MouseShow();
-  ui::WaitInput();
-  ui::MouseHide();
-  ui::HotZones = zones;
+  ui::WaitAnyInput();  // any key or click closes it
   view::HideValuePanel();
 }
 

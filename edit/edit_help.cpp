@@ -54,16 +54,9 @@ void ShowEditHelp() {
   ui::OpenWindow(5, 15, 14, 50, RoleAttr(RoleHelpNormal), 1, "Edit Mode Help",
                  RoleAttr(RoleHelpBright), true, true);
   for (const HelpLine& line : HelpLines) WriteHelpLine(line);
-  // Without zones every click waits for its release: a click on a position
-  // bar arrow would otherwise come back as Up or Down while still held, and
-  // move the cursor once the help is gone.
-  const auto zones = ui::HotZones;
-  ui::ClearHotZones();
-  ui::WaitRelease = true;
-  ui::MouseShow();
-  ui::WaitInput();
-  ui::MouseHide();
-  ui::HotZones = zones;
+  // A click on a position bar arrow must not come back as Up or Down while
+  // still held, and move the cursor once the help is gone.
+  ui::WaitAnyInput();
   ui::CloseWindow();
   ui::SetCursorShape(1);
 }

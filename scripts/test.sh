@@ -46,8 +46,8 @@ ctest --no-tests=error --test-dir build-release --output-on-failure -j "$jobs" -
 echo "== disk-layout tests (built without The Sleuth Kit)"
 ctest --no-tests=error --test-dir build-notsk --output-on-failure -j "$jobs" -R '^disklayout\.' || status=1
 if $clang; then
-  echo "== unit and screen tests (clang++)"
-  ctest --no-tests=error --test-dir build-clang --output-on-failure -j "$jobs" -LE terminal || status=1
+  echo "== unit and screen tests (clang++; the system tests run in the plain build)"
+  ctest --no-tests=error --test-dir build-clang --output-on-failure -j "$jobs" -LE 'terminal|system' || status=1
   echo "== fuzz targets (libFuzzer + AddressSanitizer + UndefinedBehaviorSanitizer, bounded)"
   ctest --no-tests=error --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
 else

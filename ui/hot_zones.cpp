@@ -90,4 +90,15 @@ KeyCode WaitInput() {
   return result;
 }
 
+KeyCode WaitAnyInput() {
+  const auto zones = HotZones;
+  ClearHotZones();
+  WaitRelease = true;
+  MouseShow();
+  const KeyCode key = WaitInput();
+  MouseHide();
+  HotZones = zones;
+  return key;
+}
+
 }  // namespace ui

@@ -59,6 +59,10 @@ void ClearHotZones();
 void SetHotZone(int n, int row, int c1, int c2, KeyCode key, bool waitRelease);
 
 KeyCode WaitInput();
+// One key or click, with the zones in force set aside: every click then
+// waits for its release, so a held button does not act again afterwards.
+// For a window that any input closes; the zones come back as they were.
+KeyCode WaitAnyInput();
 KeyCode LookupHotZone();
 void MouseInit(uint16_t eventMask);
 void MouseShow();
