@@ -7,8 +7,12 @@
 # disklayout/ the headers of libblkid and libtsk, and only the
 # sector source assigns the current sector (everyone else moves through
 # sectors::ReadSectorAt or view/current_sector.h).
+#   check_layering.sh ROOT           checks the plan
+#   check_layering.sh ROOT --draw    draws the includes as they are, floor
+#                                    by floor, marking any arrow off the plan
 set -u
 root=$1
+mode=${2:-check}
 status=0
 
 # Folder -> the folders it may include, top floor first; every arrow points
@@ -29,6 +33,9 @@ declare -A may=(
   [platform]=""
 )
 
+# The floors, top first, for the drawing.
+floors="app dialogs search edit print recovery view disklayout config ui sectors journal platform"
+
 # Folders that hold no program code: documents, tests and tools.
 not_code=" tests benchmarks docs scripts "
 
@@ -41,6 +48,46 @@ allowed() {  # folder included-folder
   case " ${may[$1]} " in *" $2 "*) return 0 ;; esac
   return 1
 }
+
+# The folders of the program that a folder's files include, itself left out.
+included_folders() {
+  sources "$1" | xargs grep -hE '^\s*#\s*include\s*"[a-z_]+/' 2>/dev/null |
+    sed -E 's/^\s*#\s*include\s*"([a-z_]+)\/.*/\1/' | sort -u |
+    while read -r target; do
+      [ "$target" != "$1" ] && [ -n "${may[$target]+set}" ] && echo "$target"
+    done
+}
+
+if [ "$mode" = --draw ]; then
+  for folder in $floors; do
+    line=""
+    for target in $(included_folders "$folder"); do
+      if allowed "$folder" "$target"; then line+=" $target"; else line+=" !$target(up)"; fi
+    done
+    printf '%-11s -> %s\n' "$folder/" "${line# }"
+  done
+  exit 0
+fi
+
+# The table itself points down the floors: a folder may include only
+# folders on floors below its own.
+below=" $floors "
+for folder in $floors; do
+  below=${below#* "$folder" }
+  below=" $below"
+  for target in ${may[$folder]}; do
+    case "$below" in *" $target "*) ;; *)
+      echo "the table lets $folder/ include $target/, which is not on a floor below it"
+      status=1 ;;
+    esac
+  done
+done
+for folder in "${!may[@]}"; do
+  case " $floors " in *" $folder "*) ;; *)
+    echo "$folder/ is on no floor of tests/check_layering.sh"
+    status=1 ;;
+  esac
+done
 
 # Every folder of code has its row.
 for dir in "$root"/*/; do
