@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "config/colour_scheme.h"
-#include "platform/clock.h"
-#include "platform/progress.h"
 #include "search/encoded_pattern.h"
 #include "search/highlight.h"
 #include "search/progress_window.h"
 #include "search/scan.h"
+#include "search/scan_walk.h"
 #include "search/search_dialogs.h"
 #include "search/search_questions.h"
 #include "search/search_state.h"
@@ -40,10 +39,9 @@ namespace {
 
 constexpr int64_t SectorBytes = sectors::SectorSize;
 using SectorNumber = std::remove_reference_t<decltype(sectors::CurrentSector)>;
-constexpr int64_t RunSectors = 512;
+constexpr int64_t RunSectors = sectors::RunSectors;
 // The longest form: 30 typed characters of 4 bytes each.
 constexpr int64_t MaxPatternBytes = 30 * 4;
-constexpr uint32_t StatusIntervalMs = 33;
 
 struct FreeDeleter {
   void operator()(uint8_t* p) const { std::free(p); }
@@ -79,10 +77,6 @@ class Stream {
   Found Added(int64_t at, int64_t bytes) {
     if (length_ == 0) start_ = at;
     length_ += bytes;
-    if (!chosen_ && length_ > 0) {
-      ChooseFilterPositions(patterns_, begin_, static_cast<size_t>(length_));
-      chosen_ = true;
-    }
     Found best;
     const int64_t from = std::max<int64_t>(0, from_ - start_);
     for (const EncodedPattern& p : patterns_) {
@@ -91,6 +85,15 @@ class Stream {
         best = {start_ + hit, static_cast<int>(p.bytes.size()), p.encoding};
     }
     return best;
+  }
+  // The same for `bytes` zeros of a hole, put there without a read.
+  Found AddedZeros(int64_t at, int64_t bytes) {
+    std::memset(Tail(), 0, static_cast<size_t>(bytes));
+    return Added(at, bytes);
+  }
+  // The filter's positions chosen from `bytes` bytes of data at `sample`.
+  void ChooseFilter(const uint8_t* sample, int64_t bytes) {
+    ChooseFilterPositions(patterns_, sample, static_cast<size_t>(bytes));
   }
   // Keeps the last bytes that may begin a match, just before the base.
   void Advance() {
@@ -106,6 +109,10 @@ class Stream {
     length_ = 0;
   }
   void From(int64_t offset) { from_ = offset; }
+  // After Advance() kept zeros of a hole: they stand for the zeros `bytes`
+  // further on, the hole's last, where a match may begin and run on into
+  // the data after the hole.
+  void PassZeros(int64_t bytes) { start_ += bytes; }
 
  private:
   static constexpr int64_t PageBytes = 4096;
@@ -117,7 +124,6 @@ class Stream {
   std::unique_ptr<uint8_t, FreeDeleter> buffer_;
   uint8_t* begin_ = nullptr;
   int64_t keep_ = 0, length_ = 0, start_ = 0, from_ = 0;
-  bool chosen_ = false;
 };
 
 // A sector the run did not bring whole, read by itself without a pause;
@@ -137,40 +143,62 @@ bool ReadAlone(int64_t sector, Stream& stream, Found& found) {
   return true;
 }
 
+// Whether a form of the text lies in zeros too (NUL characters typed as
+// \u{0}): then it may match anywhere in a hole.
+bool MatchesInZeros(const std::vector<EncodedPattern>& patterns) {
+  return std::any_of(patterns.begin(), patterns.end(), [](const EncodedPattern& p) {
+    for (size_t k = 0; k < p.bytes.size(); ++k)
+      if (p.bytes[k] != 0 && p.other[k] != 0) return false;
+    return true;
+  });
+}
+
 Found Scan(const std::vector<EncodedPattern>& patterns, int64_t fromOffset) {
   Stream stream(patterns);
   if (!stream.Usable()) return {};
   stream.From(fromOffset);
-  uint32_t lastStatus = platform::MillisecondsNow();
-  for (int64_t first = fromOffset / SectorBytes; first <= sectors::LastSector;) {
+  const bool inZeros = MatchesInZeros(patterns);
+  for (ScanWalk walk(fromOffset / SectorBytes); !walk.Done();) {
     if (ui::KeyWaiting()) SearchAborted = true;
     if (SearchAborted) return {};
-    const int64_t count = std::min<int64_t>(stream.Room(), sectors::LastSector - first + 1);
-    const int64_t whole = sectors::ReadSectorRun(stream.Tail(), static_cast<SectorNumber>(first),
-                                                 static_cast<SectorNumber>(count));
+    const ScanWalk::Stretch stretch = walk.Next(stream.Room());
+    const int64_t first = stretch.first;
+    if (stretch.hole) {
+      // The hole's first sector as the zeros a read would give: a match
+      // from the data before may end in it. A text that zeros cannot hold
+      // matches nowhere else in the hole but in its last bytes, which the
+      // zeros kept stand for; one they can hold is found within a sector or
+      // two, sector by sector.
+      const Found found = stream.AddedZeros(first * SectorBytes, SectorBytes);
+      if (found.start >= 0) return found;
+      stream.Advance();
+      const int64_t passed = inZeros ? 1 : stretch.count;
+      stream.PassZeros((passed - 1) * SectorBytes);
+      walk.Passed(passed, true);
+      continue;
+    }
+    const int64_t count = stretch.count;
+    const int64_t whole = sectors::ReadSectorRun(stream.Tail(), first, count);
+    // The filter's bytes come from the data, as the search within sectors
+    // chooses its own.
+    if (walk.FilterDue(whole)) stream.ChooseFilter(stream.Tail(), whole * SectorBytes);
     // A sector of the bad-sector set in the run holds no bytes of the
     // target: counted, and nothing runs on past it.
     const int64_t readable = sectors::ReadableStretch(first, whole);
     Found found = stream.Added(first * SectorBytes, readable * SectorBytes);
     if (found.start >= 0) return found;
+    int64_t passed = count;
     if (readable < whole) {
       view::CountUnreadable();
       stream.Break();
-      first += readable + 1;
+      passed = readable + 1;
     } else if (whole < count) {
       ReadAlone(first + whole, stream, found);
       if (found.start >= 0) return found;
-      first += whole + 1;
-    } else {
-      first += count;
+      passed = whole + 1;
     }
     stream.Advance();
-    const uint32_t now = platform::MillisecondsNow();
-    if (now - lastStatus >= StatusIntervalMs) {
-      view::DrawStatusLineAt(static_cast<SectorNumber>(first - 1));
-      lastStatus = now;
-    }
-    platform::PresentIfDue();
+    walk.Passed(passed, false);
   }
   return {};
 }

@@ -1,13 +1,13 @@
 #include "search/encoded_pattern.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "platform/cp437.h"
 
 #include "search/encoded_loop.h"
 #include "search/fast_match.h"
+#include "search/filter_choice.h"
 
 #include "search/vector_lanes.h"
 
@@ -77,6 +77,10 @@ EncodedPattern Encode(const char* encoding, const std::u32string& text, bool ign
   return p;
 }
 
+PatternBytes BytesOf(const EncodedPattern& p) {
+  return {p.bytes.data(), p.other.data(), static_cast<int>(p.bytes.size())};
+}
+
 bool MatchesAt(const EncodedPattern& p, const uint8_t* at) {
   for (size_t k = 0; k < p.bytes.size(); ++k)
     if (at[k] != p.bytes[k] && at[k] != p.other[k]) return false;
@@ -124,30 +128,21 @@ std::vector<EncodedPattern> EncodeText(const std::u32string& text, bool ignoreCa
     const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const EncodedPattern& d) {
       return d.bytes == form.bytes && d.other == form.other;
     });
-    if (!seen && !form.bytes.empty()) distinct.push_back(std::move(form));
+    if (seen || form.bytes.empty()) continue;
+    const FilterPositions at = TableFilterPositions(BytesOf(form));
+    form.first = at.first;
+    form.second = at.second;
+    distinct.push_back(std::move(form));
   }
   return distinct;
 }
 
 void ChooseFilterPositions(std::vector<EncodedPattern>& patterns, const uint8_t* sample,
                            size_t sampleBytes) {
-  std::array<uint64_t, 256> count{};
-  for (size_t i = 0; i < sampleBytes; ++i) ++count[sample[i]];
   for (EncodedPattern& p : patterns) {
-    auto often = [&](size_t k) {
-      return count[p.bytes[k]] + (p.other[k] != p.bytes[k] ? count[p.other[k]] : 0);
-    };
-    const size_t n = p.bytes.size();
-    size_t first = 0;
-    for (size_t k = 1; k < n; ++k)
-      if (often(k) < often(first)) first = k;
-    // The second: the rarest position of another byte, else the far end.
-    size_t second = n;
-    for (size_t k = 0; k < n; ++k)
-      if (p.bytes[k] != p.bytes[first] && (second == n || often(k) < often(second))) second = k;
-    if (second == n) second = first == 0 ? n - 1 : 0;
-    p.first = static_cast<int>(first);
-    p.second = static_cast<int>(second);
+    const FilterPositions at = SampledFilterPositions(BytesOf(p), sample, sampleBytes);
+    p.first = at.first;
+    p.second = at.second;
   }
 }
 

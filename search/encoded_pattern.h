@@ -25,11 +25,13 @@ struct EncodedPattern {
 };
 
 // The three forms, in that order; forms whose bytes equal an earlier one's
-// are left out (never for a text of letters, which differ in UTF-16).
+// are left out (never for a text of letters, which differ in UTF-16). Their
+// filter positions are the general table's until data is sampled.
 std::vector<EncodedPattern> EncodeText(const std::u32string& text, bool ignoreCase);
 
-// Picks each pattern's two filter positions by how rarely their bytes (both
-// cases) occur in a sample of the data searched.
+// Picks each pattern's two filter positions from a sample of the data
+// searched, as the search within a sector picks its own (filter_choice.h):
+// the pair whose bytes agree least often in it.
 void ChooseFilterPositions(std::vector<EncodedPattern>& patterns, const uint8_t* sample,
                            size_t sampleBytes);
 

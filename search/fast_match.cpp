@@ -1,10 +1,11 @@
 #include "search/fast_match.h"
 
 #include <cstring>
+#include <vector>
 
-#include "search/byte_rarity.h"
 #include "search/char_fold.h"
 #include "search/filter_bytes.h"
+#include "search/filter_choice.h"
 #include "search/match_loop.h"
 
 #include "search/vector_lanes.h"
@@ -17,13 +18,6 @@ namespace search {
 namespace {
 
 constexpr int SectorBytes = 512;
-
-// How common a pattern byte makes a position: both cases count for a letter
-// when case is ignored.
-int Commonness(uint8_t b, bool ignoreCase) {
-  if (ignoreCase && IsLetter(b)) return ByteCommonness(b) + ByteCommonness(OtherCase(b));
-  return ByteCommonness(b);
-}
 
 FilterBytes BytesOf(const MatchFilter& f) {
   return FilterBytes{reinterpret_cast<const uint8_t*>(f.pattern.data()),
@@ -75,30 +69,58 @@ int FirstHoldingSse2(const FilterBytes& f, bool fold, const uint8_t* sectors, in
 
 }  // namespace
 
-MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase) {
+namespace {
+
+// The pattern as the filter's choice sees it: each folded letter takes its
+// other case too when case is ignored.
+struct FoldedPattern {
+  std::vector<uint8_t> bytes, other;
+  PatternBytes View() const { return {bytes.data(), other.data(), static_cast<int>(bytes.size())}; }
+};
+
+FoldedPattern Folded(const MatchFilter& f) {
+  FoldedPattern p;
+  for (char c : f.pattern) {
+    const auto b = static_cast<uint8_t>(c);
+    p.bytes.push_back(b);
+    p.other.push_back(f.ignoreCase ? OtherCase(b) : b);
+  }
+  return p;
+}
+
+void Take(MatchFilter& f, FilterPositions at) {
+  auto byteAt = [&](int k) { return static_cast<uint8_t>(f.pattern[static_cast<size_t>(k)]); };
+  f.first = at.first;
+  f.second = at.second;
+  f.firstByte = byteAt(at.first);
+  f.secondByte = byteAt(at.second);
+  f.firstOther = f.ignoreCase ? OtherCase(f.firstByte) : f.firstByte;
+  f.secondOther = f.ignoreCase ? OtherCase(f.secondByte) : f.secondByte;
+}
+
+MatchFilter Unchosen(const std::string& pattern, bool ignoreCase) {
   MatchFilter f;
   f.ignoreCase = ignoreCase;
   f.pattern = pattern;
   if (ignoreCase)
     for (char& c : f.pattern) c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));
-  const int length = static_cast<int>(f.pattern.size());
-  auto at = [&](int k) { return static_cast<uint8_t>(f.pattern[static_cast<size_t>(k)]); };
-  auto rarer = [&](int k, int than) {
-    return Commonness(at(k), ignoreCase) < Commonness(at(than), ignoreCase);
-  };
-  for (int k = 1; k < length; ++k)
-    if (rarer(k, f.first)) f.first = k;
-  // The second byte: the rarest of another value; a pattern of one value
-  // repeated is filtered on its two ends.
-  f.second = -1;
-  for (int k = 0; k < length; ++k)
-    if (at(k) != at(f.first) && (f.second < 0 || rarer(k, f.second))) f.second = k;
-  if (f.second < 0) f.second = f.first == 0 ? length - 1 : 0;
-  if (f.second < 0) f.second = 0;  // an empty pattern matches nothing anyway
-  f.firstByte = at(f.first);
-  f.secondByte = at(f.second);
-  f.firstOther = ignoreCase ? OtherCase(f.firstByte) : f.firstByte;
-  f.secondOther = ignoreCase ? OtherCase(f.secondByte) : f.secondByte;
+  return f;
+}
+
+}  // namespace
+
+MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase) {
+  MatchFilter f = Unchosen(pattern, ignoreCase);
+  if (f.pattern.empty()) return f;  // matches nothing; the filter is never run
+  Take(f, TableFilterPositions(Folded(f).View()));
+  return f;
+}
+
+MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase, const uint8_t* sample,
+                          size_t sampleBytes) {
+  MatchFilter f = Unchosen(pattern, ignoreCase);
+  if (f.pattern.empty()) return f;
+  Take(f, SampledFilterPositions(Folded(f).View(), sample, sampleBytes));
   return f;
 }
 

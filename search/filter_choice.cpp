@@ -1,9 +1,10 @@
+#include "search/filter_choice.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "search/char_fold.h"
-#include "search/fast_match.h"
+#include "search/byte_rarity.h"
 
 namespace search {
 namespace {
@@ -33,62 +34,72 @@ std::vector<Stretch> StretchesOf(const uint8_t* sample, size_t bytes) {
   return stretches;
 }
 
-// How often the pattern's bytes at offsets i and j both agree with the data
-// at a starting position of the stretches, counting no further than `limit`.
-uint64_t PairCount(const std::vector<Stretch>& stretches, const MatchFilter& f, int i, int j,
+bool Takes(const PatternBytes& p, int k, uint8_t b) {
+  return b == p.bytes[k] || b == p.other[k];
+}
+
+// How often the pattern's positions i and j both take the data at a
+// starting position of the stretches, counting no further than `limit`.
+uint64_t PairCount(const std::vector<Stretch>& stretches, const PatternBytes& p, int i, int j,
                    uint64_t limit, uint64_t& budget) {
-  const auto a = static_cast<uint8_t>(f.pattern[static_cast<size_t>(i)]);
-  const auto b = static_cast<uint8_t>(f.pattern[static_cast<size_t>(j)]);
-  const size_t length = f.pattern.size();
+  const auto length = static_cast<size_t>(p.length);
   uint64_t count = 0;
   for (const Stretch& s : stretches) {
     if (s.length < length) continue;
     const size_t positions = s.length - length + 1;
     budget -= std::min<uint64_t>(budget, positions);
-    for (size_t p = 0; p < positions; ++p) {
-      const uint8_t x = f.ignoreCase ? FoldCase(s.bytes[p + static_cast<size_t>(i)])
-                                     : s.bytes[p + static_cast<size_t>(i)];
-      if (x != a) continue;
-      const uint8_t y = f.ignoreCase ? FoldCase(s.bytes[p + static_cast<size_t>(j)])
-                                     : s.bytes[p + static_cast<size_t>(j)];
-      if (y == b && ++count > limit) return count;
-    }
+    for (size_t at = 0; at < positions; ++at)
+      if (Takes(p, i, s.bytes[at + static_cast<size_t>(i)]) &&
+          Takes(p, j, s.bytes[at + static_cast<size_t>(j)]) && ++count > limit)
+        return count;
   }
   return count;
 }
 
-void Take(MatchFilter& f, int first, int second) {
-  auto at = [&](int k) { return static_cast<uint8_t>(f.pattern[static_cast<size_t>(k)]); };
-  f.first = first;
-  f.second = second;
-  f.firstByte = at(first);
-  f.secondByte = at(second);
-  f.firstOther = f.ignoreCase ? OtherCase(f.firstByte) : f.firstByte;
-  f.secondOther = f.ignoreCase ? OtherCase(f.secondByte) : f.secondByte;
+// How common a position makes a candidate: both its bytes count.
+int Commonness(const PatternBytes& p, int k) {
+  const int mine = ByteCommonness(p.bytes[k]);
+  return p.other[k] == p.bytes[k] ? mine : mine + ByteCommonness(p.other[k]);
 }
 
 }  // namespace
 
-MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase, const uint8_t* sample,
-                          size_t sampleBytes) {
-  MatchFilter f = PrepareFilter(pattern, ignoreCase);
-  const int length = static_cast<int>(f.pattern.size());
-  if (length < 2 || !sample || sampleBytes < static_cast<size_t>(length)) return f;
-  std::array<uint64_t, 256> often{};
-  for (size_t k = 0; k < sampleBytes; ++k) ++often[ignoreCase ? FoldCase(sample[k]) : sample[k]];
-  auto byteAt = [&](int k) { return static_cast<uint8_t>(f.pattern[static_cast<size_t>(k)]); };
-  // Every pair of offsets, the likeliest few to be rare first: by how often
-  // their bytes occur alone, the table's own choice first among equals.
+FilterPositions TableFilterPositions(const PatternBytes& p) {
+  FilterPositions f;
+  for (int k = 1; k < p.length; ++k)
+    if (Commonness(p, k) < Commonness(p, f.first)) f.first = k;
+  f.second = -1;
+  for (int k = 0; k < p.length; ++k)
+    if (p.bytes[k] != p.bytes[f.first] &&
+        (f.second < 0 || Commonness(p, k) < Commonness(p, f.second)))
+      f.second = k;
+  if (f.second < 0) f.second = f.first == 0 ? p.length - 1 : 0;
+  if (f.second < 0) f.second = 0;  // an empty pattern matches nothing anyway
+  return f;
+}
+
+FilterPositions SampledFilterPositions(const PatternBytes& p, const uint8_t* sample,
+                                       size_t sampleBytes) {
+  const FilterPositions table = TableFilterPositions(p);
+  const int length = p.length;
+  if (length < 2 || !sample || sampleBytes < static_cast<size_t>(length)) return table;
+  std::array<uint64_t, 256> count{};
+  for (size_t k = 0; k < sampleBytes; ++k) ++count[sample[k]];
+  auto often = [&](int k) {
+    return count[p.bytes[k]] + (p.other[k] != p.bytes[k] ? count[p.other[k]] : 0);
+  };
+  // Every pair of positions, the likeliest few to be rare first: by how
+  // often their bytes occur alone, the table's own choice first among equals.
   struct Pair {
     int i, j;
     uint64_t estimate;
   };
   std::vector<Pair> pairs;
   for (int i = 0; i < length; ++i)
-    for (int j = i + 1; j < length; ++j)
-      pairs.push_back({i, j, often[byteAt(i)] * often[byteAt(j)]});
-  const auto tableChoice = [&](const Pair& p) {
-    return (p.i == f.first && p.j == f.second) || (p.i == f.second && p.j == f.first);
+    for (int j = i + 1; j < length; ++j) pairs.push_back({i, j, often(i) * often(j)});
+  const auto tableChoice = [&](const Pair& x) {
+    return (x.i == table.first && x.j == table.second) ||
+           (x.i == table.second && x.j == table.first);
   };
   std::stable_sort(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) {
     if (x.estimate != y.estimate) return x.estimate < y.estimate;
@@ -103,22 +114,20 @@ MatchFilter PrepareFilter(const std::string& pattern, bool ignoreCase, const uin
   for (const Stretch& s : stretches) positions += s.length;
   uint64_t budget = CountingBudget, best = UINT64_MAX;
   const Pair* chosen = nullptr;
-  for (const Pair& p : pairs) {
+  for (const Pair& x : pairs) {
     // Scaled to the counted positions, an estimate far above the best found
     // cannot be expected to beat it.
-    const uint64_t expected = p.estimate / sampleBytes * positions / sampleBytes;
+    const uint64_t expected = x.estimate / sampleBytes * positions / sampleBytes;
     if (chosen && (best == 0 || expected > 4 * best + 16 || budget == 0)) break;
-    const uint64_t count = PairCount(stretches, f, p.i, p.j, best, budget);
-    if (count < best) {
-      best = count;
-      chosen = &p;
+    const uint64_t agreed = PairCount(stretches, p, x.i, x.j, best, budget);
+    if (agreed < best) {
+      best = agreed;
+      chosen = &x;
     }
   }
-  if (!chosen || tableChoice(*chosen)) return f;
-  // The rarer of the two first: the portable engine looks for it alone.
-  const bool swap = often[byteAt(chosen->j)] < often[byteAt(chosen->i)];
-  Take(f, swap ? chosen->j : chosen->i, swap ? chosen->i : chosen->j);
-  return f;
+  if (!chosen || tableChoice(*chosen)) return table;
+  const bool swap = often(chosen->j) < often(chosen->i);
+  return {swap ? chosen->j : chosen->i, swap ? chosen->i : chosen->j};
 }
 
 }  // namespace search

@@ -4,16 +4,14 @@
 #include <array>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/progress.h"
 #include "search/fast_match.h"
 #include "search/global_replace.h"
 #include "search/highlight.h"
 #include "search/progress_window.h"
+#include "search/scan_walk.h"
 #include "search/search_sector.h"
 #include "search/search_state.h"
 #include "sectors/bad_sectors.h"
-#include "sectors/holes.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "ui/screen.h"
@@ -28,12 +26,6 @@ namespace {
 
 constexpr int32_t RunSectors = sectors::RunSectors;
 static_assert(sectors::RunTailBytes >= SectorTailBytes);
-
-// Every 64 MiB the filter is chosen again from the run in hand.
-constexpr int64_t RechooseFilterRuns = 256;
-
-// The status row counts the sectors about 30 times a second.
-constexpr uint32_t StatusIntervalMs = 33;
 
 struct ScanOutcome {
   bool anyMatch = false;
@@ -156,55 +148,35 @@ ScanOutcome RunScan(int64_t start) {
   ScanOutcome outcome;
   if (start < 0 || start > sectors::LastSector) return outcome;
   MatchFilter filter = PrepareFilter(SearchPattern, IgnoreCase);
-  int64_t runs = 0;
   sectors::RunBuffer buffer = sectors::AllocateRunBuffer();
   const int32_t runLength = buffer ? RunSectors : 1;
-  uint32_t lastStatus = platform::MillisecondsNow();
-  // Sectors before this one are known to hold data (or may): the file
-  // system is asked again only there.
-  int64_t dataEnd = start;
-  for (int64_t first = start;;) {
+  for (ScanWalk walk(start);;) {
     // One look at the keyboard per run, the first before the start sector.
     if (ui::KeyWaiting()) SearchAborted = true;
-    if (first >= dataEnd) {
-      const sectors::SectorStretch stretch = sectors::StretchFrom(first);
-      if (stretch.hole) {
-        const After after = SearchHole(first, stretch.sectors, outcome);
-        // Zeros replaced in a hole are written as any gathered sectors are.
-        if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome))
-          return outcome;
-        if (after != After::GoOn) return outcome;
-        first += stretch.sectors;
-        // The counting status row passes the hole at once.
-        view::DrawStatusLineAt(first - 1);
-        lastStatus = platform::MillisecondsNow();
-        platform::PresentIfDue();
-        continue;
-      }
-      dataEnd = first + std::max<int64_t>(stretch.sectors, 1);
+    const ScanWalk::Stretch stretch = walk.Next(runLength);
+    if (stretch.hole) {
+      const After after = SearchHole(stretch.first, stretch.count, outcome);
+      // Zeros replaced in a hole are written as any gathered sectors are.
+      if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome)) return outcome;
+      if (after != After::GoOn) return outcome;
+      walk.Passed(stretch.count, true);
+      continue;
     }
-    const int32_t count = static_cast<int32_t>(std::min<int64_t>(
-        std::min<int64_t>(runLength, sectors::LastSector - first + 1), dataEnd - first));
+    const auto count = static_cast<int32_t>(stretch.count);
     const int32_t whole =
-        buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), first, count)) : 0;
+        buffer ? static_cast<int32_t>(sectors::ReadSectorRun(buffer.get(), stretch.first, count))
+               : 0;
     // The filter's bytes come from the data: chosen on the first run, and
     // again now and then as the data changes along the target.
-    if (whole > 0 && runs++ % RechooseFilterRuns == 0)
+    if (walk.FilterDue(whole))
       filter = PrepareFilter(SearchPattern, IgnoreCase, buffer.get(),
                              static_cast<size_t>(whole) * sectors::SectorSize);
-    const After after = SearchRun(filter, buffer.get(), first, count, whole, outcome);
+    const After after = SearchRun(filter, buffer.get(), stretch.first, count, whole, outcome);
     // A global replacement writes the sectors it changed in batches, and
     // what it gathered when the scan ends.
     if ((after != After::GoOn || GatheredSectorsDue()) && !WriteGathered(outcome)) return outcome;
     if (after != After::GoOn) return outcome;
-    const uint32_t now = platform::MillisecondsNow();
-    if (now - lastStatus >= StatusIntervalMs) {
-      view::DrawStatusLineAt(first + (count - 1));
-      lastStatus = now;
-    }
-    // The count reaches the screen while the scan goes on.
-    platform::PresentIfDue();
-    first += count;
+    walk.Passed(count, false);
   }
 }
 

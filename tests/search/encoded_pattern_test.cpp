@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "search/encoded_pattern.h"
+#include "search/fast_match.h"
 
 namespace {
 
@@ -82,6 +84,38 @@ TEST(EncodedPattern, AMatchMustLieWhollyInTheData) {
   search::ChooseFilterPositions(forms, data.data(), 6);
   EXPECT_EQ(search::FindEncoded(forms[0], data.data(), 6, 0), 1);
   EXPECT_EQ(search::FindEncoded(forms[0], data.data(), 6, 2), -1);
+}
+
+// How many starting positions of the data the filter lets through.
+int Candidates(const EncodedPattern& p, const std::vector<uint8_t>& data) {
+  auto takes = [&](size_t k, uint8_t b) { return b == p.bytes[k] || b == p.other[k]; };
+  const auto first = static_cast<size_t>(p.first), second = static_cast<size_t>(p.second);
+  int n = 0;
+  for (size_t i = 0; i + p.bytes.size() <= data.size(); ++i)
+    n += takes(first, data[i + first]) && takes(second, data[i + second]);
+  return n;
+}
+
+// The filter positions come from the data as the search within sectors
+// chooses its own: on UTF-16LE text of ABAB... no form lets a position
+// through, where a choice by single bytes (or the general table) lets a
+// quarter of them through; the UTF-8 form gets the very positions F8 takes.
+TEST(EncodedPattern, TheFilterPositionsComeFromTheData) {
+  std::vector<uint8_t> data(64 * 512);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = i % 2 ? 0 : (i / 2) % 2 ? 'B' : 'A';
+  for (bool ignoreCase : {false, true}) {
+    const std::string text = ignoreCase ? "abababba" : "ABABABBA";
+    SCOPED_TRACE(text);
+    std::vector<EncodedPattern> forms = EncodeText(TypedTextToUnicode(text), ignoreCase);
+    ASSERT_EQ(forms.size(), 3u);
+    EXPECT_GT(Candidates(forms[1], data), 64 * 100) << "the table's positions collapse here";
+    search::ChooseFilterPositions(forms, data.data(), data.size());
+    for (const EncodedPattern& p : forms) EXPECT_EQ(Candidates(p, data), 0) << p.encoding;
+    const search::MatchFilter f8 =
+        search::PrepareFilter(text, ignoreCase, data.data(), data.size());
+    EXPECT_EQ(forms[0].first, f8.first);
+    EXPECT_EQ(forms[0].second, f8.second);
+  }
 }
 
 }  // namespace
