@@ -1,9 +1,7 @@
 #include "search/encoded_find.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -43,10 +41,6 @@ constexpr int64_t RunSectors = sectors::RunSectors;
 // The longest form: 30 typed characters of 4 bytes each.
 constexpr int64_t MaxPatternBytes = 30 * 4;
 
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-
 struct Found {
   int64_t start = -1;
   int length = 0;
@@ -61,9 +55,8 @@ class Stream {
   explicit Stream(const std::vector<EncodedPattern>& patterns) : patterns_(patterns) {
     for (const EncodedPattern& p : patterns)
       keep_ = std::max<int64_t>(keep_, static_cast<int64_t>(p.bytes.size()) - 1);
-    const int64_t bytes = Prefix + RunSectors * SectorBytes + PageBytes;
-    buffer_.reset(static_cast<uint8_t*>(std::aligned_alloc(PageBytes, static_cast<size_t>(bytes))));
-    if (buffer_) std::memset(buffer_.get(), 0, static_cast<size_t>(bytes));
+    // A run buffer with the kept bytes' room before the run.
+    buffer_ = sectors::AllocateRunBuffer(static_cast<int32_t>(RunSectors + Prefix / SectorBytes));
     begin_ = Base();
   }
   bool Usable() const { return buffer_ != nullptr; }
@@ -115,13 +108,13 @@ class Stream {
   void PassZeros(int64_t bytes) { start_ += bytes; }
 
  private:
-  static constexpr int64_t PageBytes = 4096;
-  static constexpr int64_t Prefix = PageBytes;  // room for the kept bytes
-  static_assert(Prefix >= MaxPatternBytes && PageBytes >= SearchTailBytes);
+  static constexpr int64_t Prefix = 4096;  // room for the kept bytes, a page
+  static_assert(Prefix >= MaxPatternBytes && Prefix % SectorBytes == 0 &&
+                sectors::RunTailBytes >= SearchTailBytes);
   uint8_t* Base() const { return buffer_.get() + Prefix; }
 
   std::vector<EncodedPattern> patterns_;
-  std::unique_ptr<uint8_t, FreeDeleter> buffer_;
+  sectors::RunBuffer buffer_;
   uint8_t* begin_ = nullptr;
   int64_t keep_ = 0, length_ = 0, start_ = 0, from_ = 0;
 };

@@ -29,10 +29,10 @@ using platform::HeadlessHost;
 constexpr int64_t Block = 4096;           // the file systems' unit of holes
 constexpr int64_t BigHoleBlocks = 16384;  // 64 MiB
 
-// Where the blocks of the file lie: data (filled with '.') or holes. The
-// short last sector's 100 bytes follow the last block.
+// Where the blocks of the file lie: data (filled with '.') or holes (block
+// 3 is one). The short last sector's 100 bytes follow the last block.
 struct Layout {
-  static constexpr int64_t FirstHole = 1, Data2 = 2, Hole3 = 3, Data4 = 4, BigHole = 5;
+  static constexpr int64_t FirstHole = 1, Data2 = 2, Data4 = 4, BigHole = 5;
   static constexpr int64_t Data5 = BigHole + BigHoleBlocks, Hole6 = Data5 + 1, Last = Data5 + 2;
   static constexpr int64_t TailBytes = 100;
   static constexpr int64_t Size = (Last + 1) * Block + TailBytes;
