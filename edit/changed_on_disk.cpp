@@ -54,6 +54,10 @@ bool UnchangedSinceRead(const std::vector<uint8_t>& present,
 
 ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   using namespace config;
+  const bool batch = work == ChangedWork::Batch;
+  // A batch asks in the middle of its work: a key typed before the
+  // question showed (one that stopped the work, say) is no answer to it.
+  while (batch && ui::TakeStopKey()) continue;
   const std::string mark = RoleEscape(RoleSectorDialog), back = RoleEscape(RoleFilename);
   ui::OpenWindow(9, 12, 10, 56, RoleAttr(RoleSectorDialog), 3, "Changed on Disk",
                  RoleAttr(RoleSectorDialog), true, true);
@@ -61,7 +65,6 @@ ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   ui::WriteAt(11, 16, RoleAttr(RoleFilename),
               "Sector " + std::to_string(sector) + " changed on disk since it was read:");
   ui::WriteAt(12, 16, RoleAttr(RoleFilename), "another program wrote into it.");
-  const bool batch = work == ChangedWork::Batch;
   ui::WriteMarked(
       14, 16, RoleAttr(RoleFilename),
       "<" + mark + "W" + back +

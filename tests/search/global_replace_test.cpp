@@ -310,4 +310,42 @@ TEST_F(GlobalReplace, TheLastReplacedSectorIsEditedWithoutAFalseQuestion) {
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
+// A key typed while the replacement runs stops it, and the sectors it
+// replaced are written; a sector another program changed meanwhile is
+// asked about, and the key typed before the question showed (a W here) is
+// no answer to it.
+TEST_F(GlobalReplace, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
+  std::vector<uint8_t> original = Sectors(1024, '.');
+  for (int s : {1, 3, 600}) Plant(original, s, 200, "abc");
+  const std::string path = BytesFile("shared.bin", original);
+  host.SetWorkStep(platform::PresentIntervalMs);
+  bool armed = false, written = false;
+  host.OnPresent([&] {
+    if (!armed || written) return;
+    written = true;
+    FILE* other = fopen(path.c_str(), "r+b");
+    ASSERT_NE(other, nullptr);
+    fseeko(other, 3 * 512 + 10, SEEK_SET);
+    fputc('Z', other);
+    fclose(other);
+  });
+  FindTextKeys(host, "abc", "XYZ");
+  // The W comes while the scan runs, after its first run.
+  host.Keys("n").Check([&] { armed = true; }).Keys("y").Pause(platform::PresentIntervalMs);
+  host.Keys("w").Check([] {
+    EXPECT_NE(
+        platform::HeadlessHost::ScreenText().find("Sector 3 changed on disk since it was read:"),
+        std::string::npos)
+        << platform::HeadlessHost::ScreenText();
+  });
+  host.Keys("d").Pause(6000);
+  Run({path});
+  EXPECT_TRUE(written);
+  std::vector<uint8_t> expected = original;
+  expected[3 * 512 + 10] = 'Z';
+  Plant(expected, 1, 200, "XYZ");
+  EXPECT_EQ(ReadBytes(path), expected)
+      << "the other program's byte is kept, sector 600 not reached";
+}
+
 }  // namespace
