@@ -198,6 +198,34 @@ TEST_F(GlobalReplace, ReplacementsAndUndoOfMoreThanABatch) {
   EXPECT_EQ(TheJournal().undone.size(), 700u);
 }
 
+// Three sectors holding "abc" at 200 (1, 3 and 600: two runs of the scan)
+// in 1024 sectors of dots.
+std::vector<uint8_t> ThreeMatches() {
+  std::vector<uint8_t> bytes = Sectors(1024, '.');
+  for (int s : {1, 3, 600}) Plant(bytes, s, 200, "abc");
+  return bytes;
+}
+
+// Another program that writes a Z at byte 10 of sector 3 at the first
+// present once armed: each step of the scan takes time, so the screen is
+// presented between its runs, after the first run was read and replaced
+// and before its batch is written.
+struct OtherWriter {
+  void Watch(platform::HeadlessHost& h, const std::string& path) {
+    h.SetWorkStep(platform::PresentIntervalMs);
+    h.OnPresent([this, path] {
+      if (!armed || written) return;
+      written = true;
+      FILE* other = fopen(path.c_str(), "r+b");
+      ASSERT_NE(other, nullptr);
+      fseeko(other, 3 * 512 + 10, SEEK_SET);
+      fputc('Z', other);
+      fclose(other);
+    });
+  }
+  bool armed = false, written = false;
+};
+
 // Another program writes into a sector the scan has read and replaced, but
 // whose batch is not written yet (after the scan's first run, the screen
 // presented between runs). The batch asks about that sector as a single
@@ -223,8 +251,7 @@ TEST_F(GlobalReplace, ASectorAnotherProgramChangedIsAskedAboutBeforeItIsWritten)
       testing_support::ResetProgramState();
       reports.clear();
       fs::remove_all(journals);
-      std::vector<uint8_t> original = Sectors(1024, '.');
-      for (int s : {1, 3, 600}) Plant(original, s, 200, "abc");
+      const std::vector<uint8_t> original = ThreeMatches();
       const std::string path = BytesFile("shared.bin", original);
       std::optional<testing_support::ScopedEnv> mapping;
       if (drive) mapping.emplace("DEXLON_DRIVE_A", path);
@@ -232,23 +259,11 @@ TEST_F(GlobalReplace, ASectorAnotherProgramChangedIsAskedAboutBeforeItIsWritten)
       theirs[3 * 512 + 10] = 'Z';
 
       platform::HeadlessHost h;
-      // Each step of the scan takes time, so the screen is presented between
-      // its runs; the first present after the replacement began is where the
-      // other program writes.
-      h.SetWorkStep(platform::PresentIntervalMs);
-      bool armed = false, written = false;
-      h.OnPresent([&] {
-        if (!armed || written) return;
-        written = true;
-        FILE* other = fopen(path.c_str(), "r+b");
-        ASSERT_NE(other, nullptr);
-        fseeko(other, 3 * 512 + 10, SEEK_SET);
-        fputc('Z', other);
-        fclose(other);
-      });
+      OtherWriter other;
+      other.Watch(h, path);
       FindTextKeys(h, "abc", "XYZ");
-      h.Keys("n").Check([&] { armed = true; }).Keys("y").Check([&] {
-        EXPECT_TRUE(written);
+      h.Keys("n").Check([&] { other.armed = true; }).Keys("y").Check([&] {
+        EXPECT_TRUE(other.written);
         EXPECT_NE(platform::HeadlessHost::ScreenText().find(
                       "Sector 3 changed on disk since it was read:"),
                   std::string::npos)
@@ -315,23 +330,13 @@ TEST_F(GlobalReplace, TheLastReplacedSectorIsEditedWithoutAFalseQuestion) {
 // asked about, and the key typed before the question showed (a W here) is
 // no answer to it.
 TEST_F(GlobalReplace, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
-  std::vector<uint8_t> original = Sectors(1024, '.');
-  for (int s : {1, 3, 600}) Plant(original, s, 200, "abc");
+  const std::vector<uint8_t> original = ThreeMatches();
   const std::string path = BytesFile("shared.bin", original);
-  host.SetWorkStep(platform::PresentIntervalMs);
-  bool armed = false, written = false;
-  host.OnPresent([&] {
-    if (!armed || written) return;
-    written = true;
-    FILE* other = fopen(path.c_str(), "r+b");
-    ASSERT_NE(other, nullptr);
-    fseeko(other, 3 * 512 + 10, SEEK_SET);
-    fputc('Z', other);
-    fclose(other);
-  });
+  OtherWriter other;
+  other.Watch(host, path);
   FindTextKeys(host, "abc", "XYZ");
   // The W comes while the scan runs, after its first run.
-  host.Keys("n").Check([&] { armed = true; }).Keys("y").Pause(platform::PresentIntervalMs);
+  host.Keys("n").Check([&] { other.armed = true; }).Keys("y").Pause(platform::PresentIntervalMs);
   host.Keys("w").Check([] {
     EXPECT_NE(
         platform::HeadlessHost::ScreenText().find("Sector 3 changed on disk since it was read:"),
@@ -340,7 +345,7 @@ TEST_F(GlobalReplace, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
   });
   host.Keys("d").Pause(6000);
   Run({path});
-  EXPECT_TRUE(written);
+  EXPECT_TRUE(other.written);
   std::vector<uint8_t> expected = original;
   expected[3 * 512 + 10] = 'Z';
   Plant(expected, 1, 200, "XYZ");
