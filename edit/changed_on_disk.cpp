@@ -27,6 +27,8 @@ std::string TargetNameRefusal() {
   return UncheckedNameCause;
 }
 
+namespace {
+
 bool ReadPresentBytes(int64_t sector, uint32_t count, std::vector<uint8_t>& present) {
   present.assign(count, 0);
   // A sector of the bad-sector set has no bytes to read: the zeros a read
@@ -51,6 +53,8 @@ bool UnchangedSinceRead(const std::vector<uint8_t>& present,
   return present.size() <= asRead.size() &&
          std::equal(present.begin(), present.end(), asRead.begin());
 }
+
+}  // namespace
 
 ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   using namespace config;
@@ -87,6 +91,28 @@ ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   if (answer == 'w' || answer == 'W') return ChangedAnswer::Write;
   if (answer == 'd' || answer == 'D') return ChangedAnswer::Discard;
   return ChangedAnswer::KeepEditing;
+}
+
+PresentBytes CheckPresentBytes(int64_t sector, uint32_t count,
+                               const std::array<uint8_t, sectors::SectorSize>& expected,
+                               std::vector<uint8_t>& present, ChangedWork work) {
+  std::array<uint8_t, sectors::SectorSize> agreed = expected;
+  bool over = false;
+  for (;;) {
+    if (!ReadPresentBytes(sector, count, present)) return PresentBytes::Unreadable;
+    if (UnchangedSinceRead(present, agreed))
+      return over ? PresentBytes::WriteOver : PresentBytes::Unchanged;
+    switch (AskChangedOnDisk(sector, work)) {
+      case ChangedAnswer::Write:
+        over = true;
+        std::copy(present.begin(), present.end(), agreed.begin());
+        break;
+      case ChangedAnswer::Discard:
+        return PresentBytes::Discard;
+      case ChangedAnswer::KeepEditing:
+        return PresentBytes::KeepEditing;
+    }
+  }
 }
 
 }  // namespace edit

@@ -207,21 +207,20 @@ std::vector<uint8_t> ThreeMatches() {
 }
 
 // Another program that writes a Z at byte 10 of sector 3 at the first
-// present once armed: each step of the scan takes time, so the screen is
-// presented between its runs, after the first run was read and replaced
-// and before its batch is written.
+// present of a global replacement of "abc" by "XYZ": each step of the scan
+// takes time, so the screen is presented between its runs, after the first
+// run was read and replaced and before its batch is written. Start types
+// the replacement's keys up to its last answer.
 struct OtherWriter {
-  void Watch(platform::HeadlessHost& h, const std::string& path) {
+  platform::HeadlessHost& Start(platform::HeadlessHost& h, const std::string& path) {
     h.SetWorkStep(platform::PresentIntervalMs);
     h.OnPresent([this, path] {
       if (!armed || written) return;
       written = true;
-      FILE* other = fopen(path.c_str(), "r+b");
-      ASSERT_NE(other, nullptr);
-      fseeko(other, 3 * 512 + 10, SEEK_SET);
-      fputc('Z', other);
-      fclose(other);
+      testing_support::Poke(path, 3 * 512 + 10, 'Z');
     });
+    FindTextKeys(h, "abc", "XYZ");
+    return h.Keys("n").Check([this] { armed = true; }).Keys("y");
   }
   bool armed = false, written = false;
 };
@@ -260,9 +259,7 @@ TEST_F(GlobalReplace, ASectorAnotherProgramChangedIsAskedAboutBeforeItIsWritten)
 
       platform::HeadlessHost h;
       OtherWriter other;
-      other.Watch(h, path);
-      FindTextKeys(h, "abc", "XYZ");
-      h.Keys("n").Check([&] { other.armed = true; }).Keys("y").Check([&] {
+      other.Start(h, path).Check([&] {
         EXPECT_TRUE(other.written);
         EXPECT_NE(platform::HeadlessHost::ScreenText().find(
                       "Sector 3 changed on disk since it was read:"),
@@ -333,10 +330,8 @@ TEST_F(GlobalReplace, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
   const std::vector<uint8_t> original = ThreeMatches();
   const std::string path = BytesFile("shared.bin", original);
   OtherWriter other;
-  other.Watch(host, path);
-  FindTextKeys(host, "abc", "XYZ");
   // The W comes while the scan runs, after its first run.
-  host.Keys("n").Check([&] { other.armed = true; }).Keys("y").Pause(platform::PresentIntervalMs);
+  other.Start(host, path).Pause(platform::PresentIntervalMs);
   host.Keys("w").Check([] {
     EXPECT_NE(
         platform::HeadlessHost::ScreenText().find("Sector 3 changed on disk since it was read:"),
@@ -351,6 +346,40 @@ TEST_F(GlobalReplace, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
   Plant(expected, 1, 200, "XYZ");
   EXPECT_EQ(ReadBytes(path), expected)
       << "the other program's byte is kept, sector 600 not reached";
+}
+
+// While the question about sector 3 is up, the other program writes into
+// sector 1, which the batch had already read and found unchanged: after
+// the answer it is read again and asked about in turn (D keeps the other
+// program's byte there), and sector 3's journal record holds the bytes
+// really written over.
+TEST_F(GlobalReplace, ASectorChangedWhileTheQuestionIsUpIsAskedAboutToo) {
+  const std::vector<uint8_t> original = ThreeMatches();
+  const std::string path = BytesFile("shared.bin", original);
+  OtherWriter other;
+  other.Start(host, path).Check([&] { testing_support::Poke(path, 512 + 20, 'Y'); });
+  host.Keys("w").Check([] {
+    EXPECT_NE(
+        platform::HeadlessHost::ScreenText().find("Sector 1 changed on disk since it was read:"),
+        std::string::npos)
+        << platform::HeadlessHost::ScreenText();
+  });
+  host.Keys("d").Pause(6000);
+  Run({path}, Observed());
+  std::vector<uint8_t> expected = original;
+  expected[512 + 20] = 'Y';
+  Plant(expected, 3, 200, "XYZ");
+  Plant(expected, 600, 200, "XYZ");
+  EXPECT_EQ(ReadBytes(path), expected);
+  const journal::JournalContents contents = TheJournal();
+  ASSERT_EQ(contents.writes.size(), 2u);
+  EXPECT_EQ(contents.writes[0].offset, 3 * 512 + 10);
+  std::string out;
+  EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
+  std::vector<uint8_t> theirs = original;
+  theirs[512 + 20] = 'Y';
+  theirs[3 * 512 + 10] = 'Z';
+  EXPECT_EQ(ReadBytes(path), theirs);
 }
 
 }  // namespace
