@@ -199,7 +199,6 @@ void TerminalHost::Impl::ChooseLineMoves() {
 
 void TerminalHost::Impl::UpdateLayout() {
   getmaxyx(stdscr, lines, cols);
-  ChooseLineMoves();
   tooSmall = lines < ScreenRows || cols < ScreenCols;
   top = tooSmall ? 0 : (lines - ScreenRows) / 2;
   left = tooSmall ? 0 : (cols - ScreenCols) / 2;
@@ -210,6 +209,8 @@ void TerminalHost::Impl::UpdateLayout() {
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
+  // After ncurses has put the line in its modes.
+  ChooseLineMoves();
   ForgetShown();
 }
 
