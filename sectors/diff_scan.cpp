@@ -14,19 +14,8 @@
 namespace sectors {
 namespace {
 
-// 1 MiB of each side a read, page-aligned.
-constexpr int64_t RunSectors = 2048;
-constexpr size_t PageBytes = 4096;
-
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
-
-RunBuffer AllocateRun() {
-  return RunBuffer(static_cast<uint8_t*>(
-      std::aligned_alloc(PageBytes, static_cast<size_t>(RunSectors) * SectorSize)));
-}
+// 1 MiB of each side a read.
+constexpr int32_t WalkRunSectors = 2048;
 
 // One side's part of a run: where it stands, and its bytes once read.
 struct SideRun {
@@ -100,7 +89,7 @@ SideRun ReadSide(Walk& walk, bool shown, const SectorStretch& stretch, int64_t f
     return side;
   }
   RunBuffer& buffer = shown ? walk.shownRun : walk.otherRun;
-  if (!buffer) buffer = AllocateRun();
+  if (!buffer) buffer = AllocateRunBuffer(WalkRunSectors);
   side.bytes = buffer.get();
   if (side.bytes)
     side.whole = shown ? ReadSectorRun(side.bytes, first, static_cast<int32_t>(count))
@@ -131,7 +120,7 @@ bool CompareStretch(Walk& walk, int64_t at, int64_t count, const SectorStretch& 
                     const SectorStretch& otherStretch) {
   uint8_t loneShown[SectorSize], loneOther[SectorSize];
   for (int64_t done = 0; done < count;) {
-    const int64_t n = std::min(RunSectors, count - done);
+    const int64_t n = std::min<int64_t>(WalkRunSectors, count - done);
     const int64_t first = walk.forward ? at + done : at - done - n + 1;
     const SideRun shown = ReadSide(walk, true, shownStretch, first, n);
     const SideRun other = ReadSide(walk, false, otherStretch, first, n);

@@ -9,10 +9,11 @@ python3 -c "import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(512
   >"$WORK/orig.bin" || fail "could not make the file"
 cp "$WORK/orig.bin" "$WORK/t.bin"
 
+# The gap is timed by the tmux server itself (run-shell -d), not by two
+# clients started one after the other: on a loaded machine starting a
+# client can take longer than the whole escape delay.
 split_f4() {
-  tm send-keys -t main Escape
-  sleep 0.06
-  tm send-keys -t main -l "OS"
+  tm send-keys -t main Escape \; run-shell -d 0.06 -C 'send-keys -t main -l OS'
 }
 
 start_shell tmux-256color
