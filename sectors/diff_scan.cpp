@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "sectors/bad_sectors.h"
 #include "sectors/comparison.h"
 #include "sectors/holes.h"
 #include "sectors/sector_run.h"
@@ -108,7 +109,10 @@ SideSector SectorOf(const SideRun& run, bool shown, int64_t first, int64_t k, ui
   static const std::array<uint8_t, SectorSize> zeros{};
   if (run.absent) return {zeros.data(), 0, true};
   if (run.hole) return {zeros.data(), SectorSize, true};
-  if (run.bytes && k < run.whole) return {run.bytes + k * SectorSize, SectorSize, true};
+  // The shown side's run settles its unreadable sectors too: their zeros
+  // are no bytes of the target.
+  if (run.bytes && k < run.whole)
+    return {run.bytes + k * SectorSize, SectorSize, !(shown && SectorKnownBad(first + k))};
   SideSector sector;
   sector.bytes = lone;
   sector.ok = ReadAlone(shown, first + k, lone, sector.valid);

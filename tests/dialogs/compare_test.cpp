@@ -2,10 +2,12 @@
 // the target itself), Ctrl-N and Ctrl-B go from difference to difference,
 // the differing bytes are painted as cmp -l lists them, Ctrl-W shows the
 // other side, a write is compared again, sizes that differ are said, and
-// the map of the differences is saved in both forms.
+// the map of the differences is saved in both forms; a sector the shown
+// side cannot read is unknown to all of them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -49,6 +51,11 @@ std::set<int> CmpOffsets(const std::string& a, const std::string& b, int sector)
       offsets.insert(static_cast<int>((position - 1) % Sector));
   pclose(out);
   return offsets;
+}
+
+std::string TextOf(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 std::set<int> PaintedOffsets() {
@@ -282,8 +289,7 @@ TEST_F(Compare, TheMapOfTheDifferences) {
       .Key("Esc")
       .Key("y");
   Run({original});
-  const std::vector<uint8_t> mapBytes = ReadBytes(map);
-  const std::string mapText(mapBytes.begin(), mapBytes.end());
+  const std::string mapText = TextOf(map);
   EXPECT_NE(mapText.find("0x0000000000400000     +               1\n"), std::string::npos)
       << mapText;
   EXPECT_NE(mapText.find("0x00000000  0x00025800  +\n"
@@ -293,9 +299,89 @@ TEST_F(Compare, TheMapOfTheDifferences) {
                          "0x00271200  0x0018EE00  +\n"),
             std::string::npos)
       << mapText;
-  const std::vector<uint8_t> rangeBytes = ReadBytes(ranges);
-  const std::string rangeText(rangeBytes.begin(), rangeBytes.end());
+  const std::string rangeText = TextOf(ranges);
   EXPECT_EQ(rangeText.substr(rangeText.find('\n') + 1), "300\n5000\n");
 }
+
+// A sector the shown side cannot read is unknown, never a difference: not
+// to the marks (no cell painted, the mark's own colour kept, "unknown" in
+// the cell, in edit mode too), not to Ctrl-N, which passes it and counts
+// it apart, nor to the map. Sector 300 fails on whichever side is shown: the
+// target itself, or the comparison target after Ctrl-W; the other side
+// reads.
+struct UnreadableCase {
+  const char* name;
+  bool swapped;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CompareUnreadable : public Compare, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(CompareUnreadable, IsUnknownAndCountedApart) {
+  const std::string ranges = dir / "diff.txt";
+  host.PlanReadFault(300);
+  OpenComparison(copy);
+  if (GetParam().swapped) host.Key("C-w").Pause(5);
+  const auto atSector300 = [](const char* where) {
+    return [where] {
+      EXPECT_EQ(sectors::CurrentSector, 300) << where;
+      EXPECT_EQ(Cells(2, 70, 5), "(BAD)") << where;
+      EXPECT_EQ(Cell(), "unknown   ") << where;
+      EXPECT_TRUE(PaintedOffsets().empty()) << where;
+    };
+  };
+  host.Key("C-n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 5000);
+        EXPECT_NE(
+            Shown().find("Differs in 1 bytes; 4998 sectors equal on the way, 1 sector unknown"),
+            std::string::npos)
+            << Shown();
+        EXPECT_EQ(PaintedOffsets(), std::set<int>{511});
+      })
+      .Pause(2100)
+      .Key("F4")
+      .Key("C-e")
+      .Type("300")
+      .Key("Enter")
+      .Pause(5)
+      .Check(atSector300("shown"))
+      .Check([] {
+        // The cell painted as differing at 5000 keeps the mark's colour.
+        EXPECT_EQ(HeadlessHost::Attr(view::DumpRow(511), view::HexColumn(511)),
+                  config::RoleAttr(config::RoleWait));
+      });
+  // Edit mode shows the sector's zeros; they are still none of its bytes.
+  // (The comparison side is not edited.)
+  if (!GetParam().swapped) host.Key("F3").Pause(5).Check(atSector300("in edit mode")).Key("Esc");
+  host.Pause(5)
+      .Key("S-F5")
+      .Key("r")
+      .Key("C-e")
+      .Type(ranges)
+      .Key("Enter")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(Shown().find("1 sector differ, 1 unknown; map saved"), std::string::npos)
+            << Shown();
+      })
+      .Pause(2100)
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+  const std::string rangeText = TextOf(ranges);
+  EXPECT_EQ(rangeText.substr(rangeText.find('\n') + 1), "? 300\n5000\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, CompareUnreadable,
+                         testing::Values(UnreadableCase{"TargetShown", false},
+                                         UnreadableCase{"AfterSwap", true}),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
