@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -116,6 +118,43 @@ Move Sideways(const TerminalStrings& s, int columns, int from, int to) {
   return best;
 }
 
+// The moves along a row already weighed in a frame (many plans try the
+// same ones), and the length of the shortest cup.
+struct MoveCache {
+  int columns;
+  std::unordered_map<int64_t, Move> sideways;
+  std::optional<size_t> shortestCup;
+};
+
+const Move& CachedSideways(const TerminalStrings& s, MoveCache& cache, int from, int to) {
+  int64_t key = static_cast<int64_t>(from) << 32 | static_cast<uint32_t>(to);
+  auto at = cache.sideways.find(key);
+  if (at == cache.sideways.end())
+    at = cache.sideways.emplace(key, Sideways(s, cache.columns, from, to)).first;
+  return at->second;
+}
+
+void MoveCursor(const TerminalStrings& strings, MoveCache& cache, WriterState& state, int row,
+                int col, std::string& out) {
+  if (state.row == row && state.col == col) return;
+  Move best;
+  if (state.row == row && state.col >= 0) best = CachedSideways(strings, cache, state.col, col);
+  // Down a row or a few: cr, then cud1 each; never from the bottom row
+  // (where cud1 would scroll), as the row below is there.
+  int down = row - state.row;
+  if (state.row >= 0 && down > 0 && down <= 4 && !strings.carriageReturn.empty() &&
+      !strings.lineDown.empty()) {
+    const Move& rest = CachedSideways(strings, cache, 0, col);
+    if (rest) KeepShorter(best, strings.carriageReturn + *Repeated(strings.lineDown, down) + *rest);
+  }
+  // cup only where it may be shorter: no cup is shorter than the one home.
+  if (!cache.shortestCup) cache.shortestCup = strings.cursorTo(0, 0).size();
+  if (!best || best->size() > *cache.shortestCup) KeepShorter(best, strings.cursorTo(row, col));
+  out += *best;
+  state.row = row;
+  state.col = col;
+}
+
 // A glyph written at column `col` with `style`, in the plan of a frame.
 struct PlannedWrite {
   int col;
@@ -132,6 +171,7 @@ struct RowPlan {
 struct Emitter {
   const TerminalStrings& strings;
   const GlyphTable& glyphs;
+  MoveCache& moves;
   int columns;
   WriterState state;
   std::string out;
@@ -142,7 +182,7 @@ struct Emitter {
     if (state.row == row && state.col == col) return;
     WriterState moved = state;
     std::string jump;
-    MoveCursor(strings, moved, row, col, columns, jump);
+    MoveCursor(strings, moves, moved, row, col, jump);
     if (state.row == row && state.col >= 0 && col > state.col && state.styleKnown) {
       std::string again;
       bool fits = true;
@@ -182,8 +222,14 @@ struct Emitter {
     if (state.col >= columns) state.row = state.col = -1;
   }
 
-  void Write(int row, const std::vector<Cell>& cells, const std::vector<PlannedWrite>& writes) {
-    for (const PlannedWrite& w : writes) Write(row, cells, w.col, w.style);
+  // False, and the writes left off, once the bytes pass `limit`.
+  bool Write(int row, const std::vector<Cell>& cells, const std::vector<PlannedWrite>& writes,
+             size_t limit = std::string::npos) {
+    for (const PlannedWrite& w : writes) {
+      Write(row, cells, w.col, w.style);
+      if (out.size() > limit) return false;
+    }
+    return true;
   }
 };
 
@@ -197,8 +243,9 @@ struct RowChange {
 // rendition after the other; and, where only whole frames show, the whole
 // stretch in one rendition with the others' cells over it), the shortest
 // from the state given.
-RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, const WriterState& state,
-                int columns, const RowChange& change, const std::vector<int>& changed) {
+RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, MoveCache& moves,
+                const WriterState& state, int columns, const RowChange& change,
+                const std::vector<int>& changed) {
   const std::vector<Cell>& after = *change.after;
   auto styleOf = [&](int col) -> const CellStyle& { return after[static_cast<size_t>(col)].style; };
   std::vector<RowPlan> plans(1);
@@ -238,11 +285,16 @@ RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, const 
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return counts[a] > counts[b]; });
-    if (order.size() > 3) order.resize(3);
+    if (order.size() > 2) order.resize(2);
     const std::vector<Cell>& before = *change.before;
     for (size_t pick : order) {
       const CellStyle& common = styles[pick];
       for (bool leaveUnchanged : {false, true}) {
+        // Where every cell changed, there is nothing to leave.
+        if (leaveUnchanged &&
+            (before.empty() ||
+             changed.size() == static_cast<size_t>(changed.back() - changed.front() + 1)))
+          continue;
         RowPlan overdrawn;
         std::vector<std::pair<CellStyle, std::vector<int>>> others;
         for (int col = changed.front(); col <= changed.back(); ++col) {
@@ -271,12 +323,12 @@ RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, const 
     }
   }
 
-  size_t best = 0, bestSize = 0;
+  // Each tried until it is longer than the shortest so far.
+  size_t best = 0, bestSize = std::string::npos;
   for (size_t i = 0; i < plans.size(); ++i) {
-    Emitter trial{strings, glyphs, columns, state, {}};
-    trial.Write(change.row, after, plans[i].first);
-    trial.Write(change.row, after, plans[i].later);
-    if (i == 0 || trial.out.size() < bestSize) {
+    Emitter trial{strings, glyphs, moves, columns, state, {}};
+    if (trial.Write(change.row, after, plans[i].first, bestSize) &&
+        trial.Write(change.row, after, plans[i].later, bestSize) && trial.out.size() < bestSize) {
       best = i;
       bestSize = trial.out.size();
     }
@@ -286,7 +338,8 @@ RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, const 
 
 void WriteChanges(const TerminalStrings& strings, const GlyphTable& glyphs, WriterState& state,
                   int rows, int columns, const std::vector<RowChange>& changes, std::string& out) {
-  Emitter emitter{strings, glyphs, columns, state, {}};
+  MoveCache moves{columns, {}, std::nullopt};
+  Emitter emitter{strings, glyphs, moves, columns, state, {}};
   // The later writes of every row, by rendition, each in row order.
   struct Layer {
     CellStyle style;
@@ -305,7 +358,7 @@ void WriteChanges(const TerminalStrings& strings, const GlyphTable& glyphs, Writ
     }
     if (changed.empty()) continue;
     rowCells[static_cast<size_t>(change.row)] = &after;
-    RowPlan plan = PlanRow(strings, glyphs, emitter.state, columns, change, changed);
+    RowPlan plan = PlanRow(strings, glyphs, moves, emitter.state, columns, change, changed);
     emitter.Write(change.row, after, plan.first);
     for (const PlannedWrite& w : plan.later) {
       auto at = std::find_if(layers.begin(), layers.end(),
@@ -339,21 +392,8 @@ std::string JoinSgr(const std::vector<std::string>& capabilities) {
 
 void MoveCursor(const TerminalStrings& strings, WriterState& state, int row, int col, int columns,
                 std::string& out) {
-  if (state.row == row && state.col == col) return;
-  Move best = strings.cursorTo(row, col);
-  if (state.row == row && state.col >= 0)
-    KeepShorter(best, Sideways(strings, columns, state.col, col));
-  // Down a row or a few: cr, then cud1 each; never from the bottom row
-  // (where cud1 would scroll), as the row below is there.
-  int down = row - state.row;
-  if (state.row >= 0 && down > 0 && down <= 4 && !strings.carriageReturn.empty() &&
-      !strings.lineDown.empty()) {
-    Move rest = Along(strings, columns, 0, col);
-    if (rest) KeepShorter(best, strings.carriageReturn + *Repeated(strings.lineDown, down) + *rest);
-  }
-  out += *best;
-  state.row = row;
-  state.col = col;
+  MoveCache cache{columns, {}, std::nullopt};
+  MoveCursor(strings, cache, state, row, col, out);
 }
 
 void SetStyle(const TerminalStrings& strings, WriterState& state, const CellStyle& style,
