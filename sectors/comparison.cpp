@@ -92,6 +92,10 @@ void SwapComparison() {
   if (!Comparison.Open) return;
   TargetSide shown = ShownSide();
   ShowSide(Comparison.Other);
+  // A sector unreadable on one side says nothing of the other: each side's
+  // bad sectors go with it.
+  SwapBadSectors(Comparison.Other.badSectors);
+  shown.badSectors = std::move(Comparison.Other.badSectors);
   Comparison.Other = std::move(shown);
   Comparison.Swapped = !Comparison.Swapped;
   // A sector number past the end of the side now shown stops at its end.

@@ -21,6 +21,7 @@ struct TargetSide {
   int64_t lastSector = -1;
   bool exactMultiple = true;
   bool beyondReach = false;
+  BadSectorSet badSectors;  // while it is not shown
   bool operator==(const TargetSide&) const = default;
 };
 

@@ -3,7 +3,8 @@
 // the differing bytes are painted as cmp -l lists them, Ctrl-W shows the
 // other side, a write is compared again, sizes that differ are said, and
 // the map of the differences is saved in both forms; a sector the shown
-// side cannot read is unknown to all of them.
+// side cannot read is unknown to all of them, and each side keeps its own
+// bad sectors.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "config/colour_scheme.h"
 #include "sectors/comparison.h"
+#include "sectors/mapfile.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
 #include "view/sector_view.h"
@@ -24,6 +26,7 @@ namespace {
 using platform::HeadlessHost;
 using testing_support::Cells;
 using testing_support::ReadBytes;
+using testing_support::ScopedEnv;
 
 constexpr int Sector = 512;
 
@@ -381,6 +384,86 @@ INSTANTIATE_TEST_SUITE_P(BothSides, CompareUnreadable,
                          testing::Values(UnreadableCase{"TargetShown", false},
                                          UnreadableCase{"AfterSwap", true}),
                          [](const testing::TestParamInfo<UnreadableCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The bad-sector set is the shown side's, and the setting's map the
+// target's: a sector found unreadable on one side is read on the other
+// after Ctrl-W (and differs there), stays unreadable and unread on the
+// first after Ctrl-W back, and reaches DEXLON_MAPFILE only when it is the
+// target's. Sector 300 fails its first two reads (a read and its retry) on
+// whichever side is shown first, then reads.
+struct BadSectorsCase {
+  const char* name;
+  bool comparisonFirst;  // the comparison side is shown first (Ctrl-W)
+};
+
+void PrintTo(const BadSectorsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CompareBadSectors : public Compare, public testing::WithParamInterface<BadSectorsCase> {};
+
+// The bad blocks of a mapfile as (position, size); none when it is missing.
+std::vector<std::pair<int64_t, int64_t>> BadBlocks(const std::string& path) {
+  std::vector<std::pair<int64_t, int64_t>> bad;
+  if (access(path.c_str(), F_OK) != 0) return bad;
+  const sectors::MapParse parse = sectors::ParseMapfile(TextOf(path));
+  EXPECT_TRUE(parse.ok) << parse.reason;
+  for (const sectors::MapBlock& block : parse.map.blocks)
+    if (sectors::MapStatusIsBad(block.status)) bad.emplace_back(block.pos, block.size);
+  return bad;
+}
+
+TEST_P(CompareBadSectors, EachSideKeepsItsOwn) {
+  const bool comparisonFirst = GetParam().comparisonFirst;
+  const std::string map = dir / "target.map";
+  ScopedEnv setting("DEXLON_MAPFILE", map);
+  host.PlanReadFault(300, {EIO, 2});
+  // The characters from offset 10 on of the side that reads.
+  const std::string reading = comparisonFirst ? "0003000" : "CHANGED";
+  OpenComparison(copy);
+  if (comparisonFirst) host.Key("C-w").Pause(5);
+  host.Key("F4")
+      .Key("C-e")
+      .Type("300")
+      .Key("Enter")
+      .Pause(3500)
+      .Check([this] {
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_EQ(Cell(), "unknown   ");
+        EXPECT_EQ(host.ReadAttempts(300), 2);
+      })
+      .Key("C-w")
+      .Pause(5)
+      .Check([this, reading] {
+        EXPECT_EQ(Cells(2, 70, 5), "     ");
+        EXPECT_EQ(Cells(3, 66, 7), reading);
+        EXPECT_EQ(Cell(), "7 differ  ");
+        EXPECT_EQ(PaintedOffsets(), CmpOffsets(original, copy, 300));
+        EXPECT_FALSE(sectors::SectorKnownBad(300));
+        EXPECT_EQ(host.ReadAttempts(300), 3);
+      })
+      .Key("C-w")
+      .Pause(5)
+      .Check([this] {
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_TRUE(sectors::SectorKnownBad(300));
+        EXPECT_EQ(host.ReadAttempts(300), 3) << "a sector of the side's set is not read again";
+      })
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+  // Only the target's own bad sector is in its map.
+  using Blocks = std::vector<std::pair<int64_t, int64_t>>;
+  const Blocks expected = comparisonFirst ? Blocks{} : Blocks{{300 * Sector, Sector}};
+  EXPECT_EQ(BadBlocks(map), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, CompareBadSectors,
+                         testing::Values(BadSectorsCase{"TargetFirst", false},
+                                         BadSectorsCase{"ComparisonFirst", true}),
+                         [](const testing::TestParamInfo<BadSectorsCase>& info) {
                            return std::string(info.param.name);
                          });
 
