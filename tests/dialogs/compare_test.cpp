@@ -85,6 +85,10 @@ class Compare : public testing_support::EditorTest {
   HeadlessHost& OpenComparison(const std::string& name) {
     return host.Key("S-F5").Pause(5).Key("C-e").Type(name).Key("Enter").Pause(5);
   }
+  // F4 with a sector number typed into its prompt.
+  HeadlessHost& GoTo(const std::string& sector) {
+    return host.Key("F4").Key("C-e").Type(sector).Key("Enter");
+  }
   static std::string Shown() { return HeadlessHost::Line(12); }
   static std::string Cell() { return Cells(2, 16, 10); }
   std::string original, copy;
@@ -228,6 +232,29 @@ TEST_F(Compare, SizesThatDiffer) {
   Run({longFile});
 }
 
+// A sector the other side lacks differs even where it cannot be read here:
+// Ctrl-N stops at it and says so, with no count of bytes it does not have.
+TEST_F(Compare, AnUnreadableSectorPastTheOtherEnd) {
+  const std::string longFile = BytesFile("longer.img", NumberedImage(8200));
+  host.PlanReadFault(8192);
+  OpenComparison(copy).Pause(3100);
+  GoTo("5000")
+      .Key("C-n")
+      .Pause(3500)  // the read's "Read Error!" first
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 8192);
+        EXPECT_NE(Shown().find("Differs, its bytes unreadable here; 3191 sectors equal on the way"),
+                  std::string::npos)
+            << Shown();
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_EQ(Cell(), "no other  ");
+      })
+      .Pause(2100)
+      .Key("Esc")
+      .Key("y");
+  Run({longFile});
+}
+
 // The target itself is refused, by identity (here through a link); a name
 // that does not exist is told; Shift-F5 again offers to close.
 TEST_F(Compare, RefusalsAndClosing) {
@@ -346,18 +373,12 @@ TEST_P(CompareUnreadable, IsUnknownAndCountedApart) {
             << Shown();
         EXPECT_EQ(PaintedOffsets(), std::set<int>{511});
       })
-      .Pause(2100)
-      .Key("F4")
-      .Key("C-e")
-      .Type("300")
-      .Key("Enter")
-      .Pause(5)
-      .Check(atSector300("shown"))
-      .Check([] {
-        // The cell painted as differing at 5000 keeps the mark's colour.
-        EXPECT_EQ(HeadlessHost::Attr(view::DumpRow(511), view::HexColumn(511)),
-                  config::RoleAttr(config::RoleWait));
-      });
+      .Pause(2100);
+  GoTo("300").Pause(5).Check(atSector300("shown")).Check([] {
+    // The cell painted as differing at 5000 keeps the mark's colour.
+    EXPECT_EQ(HeadlessHost::Attr(view::DumpRow(511), view::HexColumn(511)),
+              config::RoleAttr(config::RoleWait));
+  });
   // Edit mode shows the sector's zeros; they are still none of its bytes.
   // (The comparison side is not edited.)
   if (!GetParam().swapped) host.Key("F3").Pause(5).Check(atSector300("in edit mode")).Key("Esc");
@@ -424,10 +445,7 @@ TEST_P(CompareBadSectors, EachSideKeepsItsOwn) {
   const std::string reading = comparisonFirst ? "0003000" : "CHANGED";
   OpenComparison(copy);
   if (comparisonFirst) host.Key("C-w").Pause(5);
-  host.Key("F4")
-      .Key("C-e")
-      .Type("300")
-      .Key("Enter")
+  GoTo("300")
       .Pause(3500)
       .Check([this] {
         EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
