@@ -186,17 +186,39 @@ TEST_F(OtherWriters, AJournalRemovedOrCutBetweenWritesRefusesTheWriteThenStartsA
   }
 }
 
+// A working directory so deep that the absolute name of a file in it is
+// longer than the system takes in one call (25 x 201 bytes: past PATH_MAX);
+// taken down from inside, as no name reaches it in one go.
+class DeepDirectory {
+ public:
+  explicit DeepDirectory(const fs::path& base) : start_(fs::current_path()), base_(base) {
+    fs::current_path(base_);
+    for (int i = 0; i < Depth; ++i) {
+      EXPECT_EQ(mkdir(part_.c_str(), 0700), 0);
+      EXPECT_EQ(chdir(part_.c_str()), 0);
+    }
+  }
+  ~DeepDirectory() {
+    fs::current_path(base_);
+    for (int i = 0; i < Depth; ++i) EXPECT_EQ(chdir(part_.c_str()), 0);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    for (int i = 0; i < Depth; ++i) {
+      EXPECT_EQ(chdir(".."), 0);
+      rmdir(part_.c_str());
+    }
+    fs::current_path(start_);
+  }
+
+ private:
+  static constexpr int Depth = 25;
+  const fs::path start_, base_;
+  const std::string part_ = std::string(200, 'd');
+};
+
 // A target reached by a name longer than the system hands over cannot be
 // named in the journal: the write says so instead of "Disk read error".
 TEST_F(OtherWriters, ANameTooLongToRecordSaysSo) {
-  const fs::path start = fs::current_path();
-  const fs::path deep = dir.path();
-  std::string part(200, 'd');
-  fs::current_path(deep);
-  for (int i = 0; i < 25; ++i) {  // 25 x 201 bytes: past PATH_MAX
-    ASSERT_EQ(mkdir(part.c_str(), 0700), 0);
-    ASSERT_EQ(chdir(part.c_str()), 0);
-  }
+  DeepDirectory deep(dir.path());
   testing_support::WritePatternFile("long.bin", 512);
   host.Keys("F3 3 3 F4 y").Pause(5).Check([] {
     EXPECT_TRUE(OnScreen("NOT written: Journal failed (the name is too long to be recorded)!"))
@@ -205,16 +227,39 @@ TEST_F(OtherWriters, ANameTooLongToRecordSaysSo) {
   host.Pause(5000).Keys("Esc Esc y");
   Run({"long.bin"});
   EXPECT_EQ(ReadBytes("long.bin"), PatternBytes(512));
-  fs::current_path(start);
-  // The directories are too deep for one name: taken down from inside.
-  fs::current_path(deep);
-  for (int i = 0; i < 25; ++i) ASSERT_EQ(chdir(part.c_str()), 0);
-  unlink("long.bin");
-  for (int i = 0; i < 25; ++i) {
-    ASSERT_EQ(chdir(".."), 0);
-    rmdir(part.c_str());
-  }
-  fs::current_path(start);
+}
+
+// With the journal off, a target whose absolute name is longer than the
+// system takes is still checked before each write (its name followed a
+// directory at a time): written while the name names it, refused once
+// another program replaced it by rename. For a file and a drive's image.
+TEST_F(OtherWriters, ANameTooLongIsStillCheckedForAReplacementWithTheJournalOff) {
+  for (bool drive : {false, true})
+    for (bool replaced : {false, true}) {
+      SCOPED_TRACE(std::string(drive ? "a drive's image" : "a file") +
+                   (replaced ? ", replaced" : ", in place"));
+      testing_support::ResetProgramState();
+      DeepDirectory deep(dir.path());
+      ScopedEnv off("DEXLON_JOURNAL", "off");
+      std::optional<ScopedEnv> mapping;
+      if (drive) mapping.emplace("DEXLON_DRIVE_A", "long.bin");
+      testing_support::WritePatternFile("long.bin", 1024);
+      HeadlessHost h;
+      h.Keys("F3 3 3").Check([&] {
+        if (replaced) ReplaceByRename("long.bin");
+      });
+      h.Keys("F4 y").Pause(5).Check([&] {
+        EXPECT_EQ(OnScreen("NOT written: The file was replaced or removed since it was opened!"),
+                  replaced)
+            << HeadlessHost::ScreenText();
+      });
+      h.Pause(5000).Keys(replaced ? "Esc Esc y" : "Esc y");
+      testing_support::RunProgram(h, {drive ? "A:" : "long.bin"});
+      EXPECT_TRUE(h.ScriptDone());
+      std::vector<uint8_t> expected = PatternBytes(1024);
+      if (!replaced) expected[0] = 0x33;
+      EXPECT_EQ(ReadBytes("long.bin"), expected);
+    }
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 // sector replaced or as it was, and every one of them can be taken back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "edit/write_sector.h"
 #include "journal/journal_format.h"
 #include "journal/undo.h"
+#include "platform/host.h"
 #include "platform/state_files.h"
 #include "tests/recovery/recovery_fixture.h"
 #include "tests/search/search_fixture.h"
@@ -193,6 +196,118 @@ TEST_F(GlobalReplace, ReplacementsAndUndoOfMoreThanABatch) {
   EXPECT_NE(out.find("Took back 700 of 700 writes, into 700 sectors."), std::string::npos) << out;
   EXPECT_EQ(ReadBytes(path), original);
   EXPECT_EQ(TheJournal().undone.size(), 700u);
+}
+
+// Another program writes into a sector the scan has read and replaced, but
+// whose batch is not written yet (after the scan's first run, the screen
+// presented between runs). The batch asks about that sector as a single
+// write asks: W writes the replacement over the other program's byte (and
+// the journal's "before" is the byte it really wrote over, so --undo puts
+// it back), D leaves the sector as the other program left it and the rest
+// is replaced, Esc stops there with nothing more written. The sector
+// before it, unchanged by anyone else, is written in every case.
+TEST_F(GlobalReplace, ASectorAnotherProgramChangedIsAskedAboutBeforeItIsWritten) {
+  struct Case {
+    const char* answer;
+    bool oursInSector3;   // the replacement is in sector 3 afterwards
+    bool sector600Done;   // the batch went on after sector 3
+    const char* summary;  // the summary's first line, or a piece of it
+  } cases[] = {
+      {"w", true, true, "3 replacements in 3 sectors"},
+      {"d", false, true, "1 sector changed by another program was"},
+      {"Esc", false, false, "Stopped at sector 3, which another program"},
+  };
+  for (bool drive : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.answer) + (drive ? ", a drive's image" : ", a file"));
+      testing_support::ResetProgramState();
+      reports.clear();
+      fs::remove_all(journals);
+      std::vector<uint8_t> original = Sectors(1024, '.');
+      for (int s : {1, 3, 600}) Plant(original, s, 200, "abc");
+      const std::string path = BytesFile("shared.bin", original);
+      std::optional<testing_support::ScopedEnv> mapping;
+      if (drive) mapping.emplace("DEXLON_DRIVE_A", path);
+      std::vector<uint8_t> theirs = original;
+      theirs[3 * 512 + 10] = 'Z';
+
+      platform::HeadlessHost h;
+      // Each step of the scan takes time, so the screen is presented between
+      // its runs; the first present after the replacement began is where the
+      // other program writes.
+      h.SetWorkStep(platform::PresentIntervalMs);
+      bool armed = false, written = false;
+      h.OnPresent([&] {
+        if (!armed || written) return;
+        written = true;
+        FILE* other = fopen(path.c_str(), "r+b");
+        ASSERT_NE(other, nullptr);
+        fseeko(other, 3 * 512 + 10, SEEK_SET);
+        fputc('Z', other);
+        fclose(other);
+      });
+      FindTextKeys(h, "abc", "XYZ");
+      h.Keys("n").Check([&] { armed = true; }).Keys("y").Check([&] {
+        EXPECT_TRUE(written);
+        EXPECT_NE(platform::HeadlessHost::ScreenText().find(
+                      "Sector 3 changed on disk since it was read:"),
+                  std::string::npos)
+            << platform::HeadlessHost::ScreenText();
+        EXPECT_EQ(ReadBytes(path), theirs) << "nothing of the batch is written before the answer";
+      });
+      h.Keys(c.answer).Check([&] {
+        const std::string screen = platform::HeadlessHost::ScreenText();
+        EXPECT_NE(screen.find(c.summary), std::string::npos) << screen;
+      });
+      h.Pause(6000);
+      testing_support::RunProgram(h, {drive ? "A:" : path}, Observed());
+      EXPECT_TRUE(h.ScriptDone());
+
+      std::vector<uint8_t> expected = theirs;
+      Plant(expected, 1, 200, "XYZ");
+      if (c.oursInSector3) {
+        Plant(expected, 3, 200, "XYZ");
+        expected[3 * 512 + 10] = '.';  // written over, as the user chose
+      }
+      if (c.sector600Done) Plant(expected, 600, 200, "XYZ");
+      EXPECT_EQ(ReadBytes(path), expected);
+
+      const journal::JournalContents contents = TheJournal();
+      const size_t records = 1 + (c.oursInSector3 ? 1 : 0) + (c.sector600Done ? 1 : 0);
+      ASSERT_EQ(contents.writes.size(), records);
+      if (c.oursInSector3) {
+        // The record of sector 3 starts at the other program's byte, which
+        // the write changed back: its "before" is that byte.
+        EXPECT_EQ(contents.writes[1].offset, 3 * 512 + 10);
+        ASSERT_FALSE(contents.writes[1].before.empty());
+        EXPECT_EQ(contents.writes[1].before[0], 'Z');
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const edit::WriteReport& r) {
+          return r.sector == 3 && r.outcome == edit::WriteOutcome::Written && r.overOthers;
+        }));
+      }
+      // --undo puts back what the target held before each write: the other
+      // program's byte included.
+      std::string out;
+      EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
+      EXPECT_EQ(ReadBytes(path), theirs);
+    }
+}
+
+// After a global replacement the sector shown holds what was written: an
+// edit of it afterwards is written with no "Changed on Disk" question,
+// since no other program wrote into it.
+TEST_F(GlobalReplace, TheLastReplacedSectorIsEditedWithoutAFalseQuestion) {
+  const std::string path = BytesFile("letters.bin", Sectors(4, 'a'));
+  FindTextKeys(host, "a", "b");
+  host.Keys("n y").Pause(3000).Keys("F3 1 1 F4 y").Check([] {
+    EXPECT_EQ(platform::HeadlessHost::ScreenText().find("changed on disk"), std::string::npos)
+        << platform::HeadlessHost::ScreenText();
+  });
+  host.Keys("Esc y");
+  Run({path});
+  std::vector<uint8_t> expected = Sectors(4, 'b');
+  expected[3 * 512] = 0x11;
+  EXPECT_EQ(ReadBytes(path), expected);
 }
 
 }  // namespace
