@@ -27,6 +27,8 @@ std::string TargetNameRefusal() {
   return UncheckedNameCause;
 }
 
+namespace {
+
 bool ReadPresentBytes(int64_t sector, uint32_t count, std::vector<uint8_t>& present) {
   present.assign(count, 0);
   // A sector of the bad-sector set has no bytes to read: the zeros a read
@@ -52,8 +54,14 @@ bool UnchangedSinceRead(const std::vector<uint8_t>& present,
          std::equal(present.begin(), present.end(), asRead.begin());
 }
 
+}  // namespace
+
 ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   using namespace config;
+  const bool batch = work == ChangedWork::Batch;
+  // A batch asks in the middle of its work: a key typed before the
+  // question showed (one that stopped the work, say) is no answer to it.
+  while (batch && ui::TakeStopKey()) continue;
   const std::string mark = RoleEscape(RoleSectorDialog), back = RoleEscape(RoleFilename);
   ui::OpenWindow(9, 12, 10, 56, RoleAttr(RoleSectorDialog), 3, "Changed on Disk",
                  RoleAttr(RoleSectorDialog), true, true);
@@ -61,7 +69,6 @@ ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   ui::WriteAt(11, 16, RoleAttr(RoleFilename),
               "Sector " + std::to_string(sector) + " changed on disk since it was read:");
   ui::WriteAt(12, 16, RoleAttr(RoleFilename), "another program wrote into it.");
-  const bool batch = work == ChangedWork::Batch;
   ui::WriteMarked(
       14, 16, RoleAttr(RoleFilename),
       "<" + mark + "W" + back +
@@ -84,6 +91,28 @@ ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work) {
   if (answer == 'w' || answer == 'W') return ChangedAnswer::Write;
   if (answer == 'd' || answer == 'D') return ChangedAnswer::Discard;
   return ChangedAnswer::KeepEditing;
+}
+
+PresentBytes CheckPresentBytes(int64_t sector, uint32_t count,
+                               const std::array<uint8_t, sectors::SectorSize>& expected,
+                               std::vector<uint8_t>& present, ChangedWork work) {
+  std::array<uint8_t, sectors::SectorSize> agreed = expected;
+  bool over = false;
+  for (;;) {
+    if (!ReadPresentBytes(sector, count, present)) return PresentBytes::Unreadable;
+    if (UnchangedSinceRead(present, agreed))
+      return over ? PresentBytes::WriteOver : PresentBytes::Unchanged;
+    switch (AskChangedOnDisk(sector, work)) {
+      case ChangedAnswer::Write:
+        over = true;
+        std::copy(present.begin(), present.end(), agreed.begin());
+        break;
+      case ChangedAnswer::Discard:
+        return PresentBytes::Discard;
+      case ChangedAnswer::KeepEditing:
+        return PresentBytes::KeepEditing;
+    }
+  }
 }
 
 }  // namespace edit

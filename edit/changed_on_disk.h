@@ -19,16 +19,6 @@ namespace edit {
 // name still names the open target.
 std::string TargetNameRefusal();
 
-// The target's present first `count` bytes of `sector` (a drive: the whole
-// sector, cut to `count`); false when they cannot be read.
-bool ReadPresentBytes(int64_t sector, uint32_t count, std::vector<uint8_t>& present);
-
-// Whether the first bytes of `present` are still what the sector held when
-// it was read (`asRead`: sectors::SectorAsRead for the sector shown, the
-// scan's bytes for a sector of a batch).
-bool UnchangedSinceRead(const std::vector<uint8_t>& present,
-                        const std::array<uint8_t, sectors::SectorSize>& asRead);
-
 enum class ChangedAnswer {
   Write,        // W: write the change over the other program's bytes
   Discard,      // D: the change is thrown away, the disk's bytes kept
@@ -43,5 +33,25 @@ enum class ChangedWork { Edit, Batch };
 // change and keep what the disk holds, or neither (go on editing; stop the
 // batch).
 ChangedAnswer AskChangedOnDisk(int64_t sector, ChangedWork work = ChangedWork::Edit);
+
+// What a sector's bytes on the target were found to be before a write.
+enum class PresentBytes {
+  Unchanged,    // as expected: nobody else wrote there
+  WriteOver,    // changed by another program; the user chose W
+  Discard,      // changed; the user chose D
+  KeepEditing,  // changed; the user chose neither: nothing is written
+  Unreadable,   // they could not be read
+};
+
+// Reads the first `count` bytes of `sector` on the target into `present`
+// (a sector of the bad-sector set: zeros) and compares them with
+// `expected` (what the sector held when it was read); where they differ,
+// "Changed on Disk" asks. After a W they are read again, as the other
+// program may have written again while the question was up: what is
+// written over is always what the disk held after the last answer, and
+// `present` holds it.
+PresentBytes CheckPresentBytes(int64_t sector, uint32_t count,
+                               const std::array<uint8_t, sectors::SectorSize>& expected,
+                               std::vector<uint8_t>& present, ChangedWork work);
 
 }  // namespace edit

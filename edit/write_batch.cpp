@@ -70,47 +70,97 @@ struct Accepted {
   std::vector<SectorChange> changes;
   std::vector<size_t> index;
   std::vector<bool> overOthers;  // written over another program's bytes after W
+  void Add(const SectorChange& change, size_t k, const std::vector<uint8_t>& present, bool over) {
+    SectorChange& kept = changes.emplace_back(change);
+    std::copy(present.begin(), present.end(), kept.before.begin());
+    index.push_back(k);
+    overOthers.push_back(over);
+  }
+  void CutAt(size_t j) {
+    changes.resize(j);
+    index.resize(j);
+    overOthers.resize(j);
+  }
 };
+
+void LeaveAlone(BatchResult& result, const SectorChange& change, size_t k) {
+  result.leftAlone.insert(std::lower_bound(result.leftAlone.begin(), result.leftAlone.end(), k), k);
+  Tell(change, WriteOutcome::Discarded);
+}
+
+void StopAt(BatchResult& result, const SectorChange& change, size_t k) {
+  result.end = BatchResult::End::Stopped;
+  result.at = k;
+  Tell(change, WriteOutcome::Declined);
+}
 
 // Takes the changes from the first on, each sector's present bytes read and
 // compared with the bytes it was changed from, until one cannot be placed
 // or read (its cause returned, `result.at` naming it) or the user stops the
-// batch at a sector another program changed.
+// batch at a sector another program changed. A question takes the user's
+// time, in which another program may write again into the sectors taken
+// before it: after one, those are read again, and asked about in turn.
 std::string Accept(const std::vector<SectorChange>& changes, int64_t fileSize, Accepted& accepted,
                    BatchResult& result) {
   std::vector<uint8_t> present;
+  std::string refusal;
+  bool asked = false;
   for (size_t k = 0; k < changes.size(); ++k) {
     const SectorChange& change = changes[k];
-    std::string refusal = PlaceRefusal(change, fileSize);
-    if (refusal.empty() && !ReadPresentBytes(change.sector, change.count, present))
-      refusal = ReadCause;
+    refusal = PlaceRefusal(change, fileSize);
+    const PresentBytes found = refusal.empty()
+                                   ? CheckPresentBytes(change.sector, change.count, change.before,
+                                                       present, ChangedWork::Batch)
+                                   : PresentBytes::Unreadable;
+    if (refusal.empty() && found == PresentBytes::Unreadable) refusal = ReadCause;
     if (!refusal.empty()) {
       result.at = k;
-      return refusal;
+      break;
     }
-    bool over = false;
-    if (!UnchangedSinceRead(present, change.before)) {
-      switch (AskChangedOnDisk(change.sector, ChangedWork::Batch)) {
-        case ChangedAnswer::Write:
-          over = true;
-          break;
-        case ChangedAnswer::Discard:
-          result.leftAlone.push_back(k);
-          Tell(change, WriteOutcome::Discarded);
-          continue;
-        case ChangedAnswer::KeepEditing:
-          result.end = BatchResult::End::Stopped;
-          result.at = k;
-          Tell(change, WriteOutcome::Declined);
-          return "";
-      }
+    asked = asked || found != PresentBytes::Unchanged;
+    if (found == PresentBytes::Discard) {
+      LeaveAlone(result, change, k);
+    } else if (found == PresentBytes::KeepEditing) {
+      StopAt(result, change, k);
+      break;
+    } else {
+      accepted.Add(change, k, present, found == PresentBytes::WriteOver);
     }
-    SectorChange& kept = accepted.changes.emplace_back(change);
-    std::copy(present.begin(), present.end(), kept.before.begin());
-    accepted.index.push_back(k);
-    accepted.overOthers.push_back(over);
   }
-  return "";
+  while (asked) {
+    asked = false;
+    for (size_t j = 0; j < accepted.changes.size(); ++j) {
+      SectorChange& kept = accepted.changes[j];
+      const size_t k = accepted.index[j];
+      const PresentBytes found =
+          CheckPresentBytes(kept.sector, kept.count, kept.before, present, ChangedWork::Batch);
+      if (found == PresentBytes::Unchanged) continue;
+      if (found == PresentBytes::Unreadable || found == PresentBytes::KeepEditing) {
+        // Nothing from this change on is written.
+        if (found == PresentBytes::KeepEditing) {
+          StopAt(result, changes[k], k);
+          refusal.clear();
+        } else {
+          refusal = ReadCause;
+          result.at = k;
+        }
+        accepted.CutAt(j);
+        return refusal;
+      }
+      asked = true;
+      if (found == PresentBytes::Discard) {
+        LeaveAlone(result, changes[k], k);
+        accepted.changes.erase(accepted.changes.begin() + static_cast<std::ptrdiff_t>(j));
+        accepted.index.erase(accepted.index.begin() + static_cast<std::ptrdiff_t>(j));
+        accepted.overOthers.erase(accepted.overOthers.begin() + static_cast<std::ptrdiff_t>(j));
+        --j;
+        continue;
+      }
+      std::copy(present.begin(), present.end(), kept.before.begin());
+      accepted.overOthers[j] = true;
+    }
+  }
+  return refusal;
 }
 
 }  // namespace

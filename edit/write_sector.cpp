@@ -76,18 +76,20 @@ WriteOutcome WriteCurrentSector(Question question) {
   failure = PlaceOfTheWrite(count);
   if (!failure.empty()) return Fail(failure);
   std::vector<uint8_t> present;
-  if (!ReadPresentBytes(sectors::CurrentSector, count, present)) return Fail(ReadCause);
-  if (!UnchangedSinceRead(present, sectors::SectorAsRead)) {
-    switch (AskChangedOnDisk(sectors::CurrentSector)) {
-      case ChangedAnswer::Write:
-        WriteState.OverOthers = true;
-        break;
-      case ChangedAnswer::Discard:
-        view::ReadCurrentSector();
-        return WriteOutcome::Discarded;
-      case ChangedAnswer::KeepEditing:
-        return WriteOutcome::Declined;
-    }
+  switch (CheckPresentBytes(sectors::CurrentSector, count, sectors::SectorAsRead, present,
+                            ChangedWork::Edit)) {
+    case PresentBytes::Unchanged:
+      break;
+    case PresentBytes::WriteOver:
+      WriteState.OverOthers = true;
+      break;
+    case PresentBytes::Discard:
+      view::ReadCurrentSector();
+      return WriteOutcome::Discarded;
+    case PresentBytes::KeepEditing:
+      return WriteOutcome::Declined;
+    case PresentBytes::Unreadable:
+      return Fail(ReadCause);
   }
   failure = JournalTheWrite(SectorPosition(), present);
   if (!failure.empty()) return Fail(failure);

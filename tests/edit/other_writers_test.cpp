@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "config/config_block.h"
 #include "journal/journal_writer.h"
+#include "journal/undo.h"
 #include "tests/edit/edit_screen_fixture.h"
 
 namespace edit_tests {
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 using platform::HeadlessHost;
 using testing_support::Cells;
 using testing_support::PatternBytes;
+using testing_support::Poke;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnv;
 
@@ -34,14 +37,6 @@ bool OnScreen(const std::string& text) {
         screen.find(text.substr(blank + 1)) != std::string::npos)
       return true;
   return false;
-}
-
-void Poke(const std::string& path, int64_t offset, uint8_t byte) {
-  FILE* f = fopen(path.c_str(), "r+b");
-  ASSERT_NE(f, nullptr);
-  fseeko(f, offset, SEEK_SET);
-  fputc(byte, f);
-  fclose(f);
 }
 
 // What `cp x x.new; ...; mv x.new x` does: the name gets a new inode.
@@ -139,6 +134,34 @@ TEST_F(OtherWriters, ASectorChangedOnDiskIsWrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(bytes[100], c.theirsKept ? 0xEE : PatternBytes(101)[100]);
     EXPECT_EQ(JournalCount(), c.journalled ? 1u : 0u);
   }
+}
+
+// The other program writes again while the question is up: what the user
+// agreed to write over is not what the disk holds now, so the write asks
+// again, and the journal records the bytes really written over (--undo
+// brings both of the other program's bytes back).
+TEST_F(OtherWriters, ASectorChangedAgainDuringTheQuestionIsAskedAboutAgain) {
+  std::string file = PatternFile("shared.bin", 1024);
+  host.Keys("F3 1 1").Check([&] { Poke(file, 100, 0xEE); }).Keys("F4 y").Check([&] {
+    EXPECT_TRUE(OnScreen("Sector 0 changed on disk since it was read:"));
+    Poke(file, 101, 0xEF);
+  });
+  host.Keys("w").Check([] {
+    EXPECT_TRUE(OnScreen("Sector 0 changed on disk since it was read:"))
+        << "asked again: " << HeadlessHost::ScreenText();
+  });
+  host.Keys("w").Pause(5).Check([] { EXPECT_EQ(Cells(2, 64, 6), " Read "); });
+  host.Keys("Esc y");
+  Run({file});
+  std::vector<uint8_t> bytes = ReadBytes(file);
+  EXPECT_EQ(bytes[0], 0x11);
+  EXPECT_EQ(bytes[100], PatternBytes(101)[100]) << "written over, as the user chose";
+  std::ostringstream out, err;
+  EXPECT_EQ(journal::RunUndo({}, out, err), journal::UndoComplete) << out.str() << err.str();
+  std::vector<uint8_t> theirs = PatternBytes(1024);
+  theirs[100] = 0xEE;
+  theirs[101] = 0xEF;
+  EXPECT_EQ(ReadBytes(file), theirs);
 }
 
 // The question comes with the write confirmation turned off as well (a

@@ -198,6 +198,33 @@ TEST_F(GlobalReplace, ReplacementsAndUndoOfMoreThanABatch) {
   EXPECT_EQ(TheJournal().undone.size(), 700u);
 }
 
+// Three sectors holding "abc" at 200 (1, 3 and 600: two runs of the scan)
+// in 1024 sectors of dots.
+std::vector<uint8_t> ThreeMatches() {
+  std::vector<uint8_t> bytes = Sectors(1024, '.');
+  for (int s : {1, 3, 600}) Plant(bytes, s, 200, "abc");
+  return bytes;
+}
+
+// Another program that writes a Z at byte 10 of sector 3 at the first
+// present of a global replacement of "abc" by "XYZ": each step of the scan
+// takes time, so the screen is presented between its runs, after the first
+// run was read and replaced and before its batch is written. Start types
+// the replacement's keys up to its last answer.
+struct OtherWriter {
+  platform::HeadlessHost& Start(platform::HeadlessHost& h, const std::string& path) {
+    h.SetWorkStep(platform::PresentIntervalMs);
+    h.OnPresent([this, path] {
+      if (!armed || written) return;
+      written = true;
+      testing_support::Poke(path, 3 * 512 + 10, 'Z');
+    });
+    FindTextKeys(h, "abc", "XYZ");
+    return h.Keys("n").Check([this] { armed = true; }).Keys("y");
+  }
+  bool armed = false, written = false;
+};
+
 // Another program writes into a sector the scan has read and replaced, but
 // whose batch is not written yet (after the scan's first run, the screen
 // presented between runs). The batch asks about that sector as a single
@@ -223,8 +250,7 @@ TEST_F(GlobalReplace, ASectorAnotherProgramChangedIsAskedAboutBeforeItIsWritten)
       testing_support::ResetProgramState();
       reports.clear();
       fs::remove_all(journals);
-      std::vector<uint8_t> original = Sectors(1024, '.');
-      for (int s : {1, 3, 600}) Plant(original, s, 200, "abc");
+      const std::vector<uint8_t> original = ThreeMatches();
       const std::string path = BytesFile("shared.bin", original);
       std::optional<testing_support::ScopedEnv> mapping;
       if (drive) mapping.emplace("DEXLON_DRIVE_A", path);
@@ -232,23 +258,9 @@ TEST_F(GlobalReplace, ASectorAnotherProgramChangedIsAskedAboutBeforeItIsWritten)
       theirs[3 * 512 + 10] = 'Z';
 
       platform::HeadlessHost h;
-      // Each step of the scan takes time, so the screen is presented between
-      // its runs; the first present after the replacement began is where the
-      // other program writes.
-      h.SetWorkStep(platform::PresentIntervalMs);
-      bool armed = false, written = false;
-      h.OnPresent([&] {
-        if (!armed || written) return;
-        written = true;
-        FILE* other = fopen(path.c_str(), "r+b");
-        ASSERT_NE(other, nullptr);
-        fseeko(other, 3 * 512 + 10, SEEK_SET);
-        fputc('Z', other);
-        fclose(other);
-      });
-      FindTextKeys(h, "abc", "XYZ");
-      h.Keys("n").Check([&] { armed = true; }).Keys("y").Check([&] {
-        EXPECT_TRUE(written);
+      OtherWriter other;
+      other.Start(h, path).Check([&] {
+        EXPECT_TRUE(other.written);
         EXPECT_NE(platform::HeadlessHost::ScreenText().find(
                       "Sector 3 changed on disk since it was read:"),
                   std::string::npos)
@@ -308,6 +320,66 @@ TEST_F(GlobalReplace, TheLastReplacedSectorIsEditedWithoutAFalseQuestion) {
   std::vector<uint8_t> expected = Sectors(4, 'b');
   expected[3 * 512] = 0x11;
   EXPECT_EQ(ReadBytes(path), expected);
+}
+
+// A key typed while the replacement runs stops it, and the sectors it
+// replaced are written; a sector another program changed meanwhile is
+// asked about, and the key typed before the question showed (a W here) is
+// no answer to it.
+TEST_F(GlobalReplace, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
+  const std::vector<uint8_t> original = ThreeMatches();
+  const std::string path = BytesFile("shared.bin", original);
+  OtherWriter other;
+  // The W comes while the scan runs, after its first run.
+  other.Start(host, path).Pause(platform::PresentIntervalMs);
+  host.Keys("w").Check([] {
+    EXPECT_NE(
+        platform::HeadlessHost::ScreenText().find("Sector 3 changed on disk since it was read:"),
+        std::string::npos)
+        << platform::HeadlessHost::ScreenText();
+  });
+  host.Keys("d").Pause(6000);
+  Run({path});
+  EXPECT_TRUE(other.written);
+  std::vector<uint8_t> expected = original;
+  expected[3 * 512 + 10] = 'Z';
+  Plant(expected, 1, 200, "XYZ");
+  EXPECT_EQ(ReadBytes(path), expected)
+      << "the other program's byte is kept, sector 600 not reached";
+}
+
+// While the question about sector 3 is up, the other program writes into
+// sector 1, which the batch had already read and found unchanged: after
+// the answer it is read again and asked about in turn (D keeps the other
+// program's byte there), and sector 3's journal record holds the bytes
+// really written over.
+TEST_F(GlobalReplace, ASectorChangedWhileTheQuestionIsUpIsAskedAboutToo) {
+  const std::vector<uint8_t> original = ThreeMatches();
+  const std::string path = BytesFile("shared.bin", original);
+  OtherWriter other;
+  other.Start(host, path).Check([&] { testing_support::Poke(path, 512 + 20, 'Y'); });
+  host.Keys("w").Check([] {
+    EXPECT_NE(
+        platform::HeadlessHost::ScreenText().find("Sector 1 changed on disk since it was read:"),
+        std::string::npos)
+        << platform::HeadlessHost::ScreenText();
+  });
+  host.Keys("d").Pause(6000);
+  Run({path}, Observed());
+  std::vector<uint8_t> expected = original;
+  expected[512 + 20] = 'Y';
+  Plant(expected, 3, 200, "XYZ");
+  Plant(expected, 600, 200, "XYZ");
+  EXPECT_EQ(ReadBytes(path), expected);
+  const journal::JournalContents contents = TheJournal();
+  ASSERT_EQ(contents.writes.size(), 2u);
+  EXPECT_EQ(contents.writes[0].offset, 3 * 512 + 10);
+  std::string out;
+  EXPECT_EQ(Undo(out), journal::UndoComplete) << out;
+  std::vector<uint8_t> theirs = original;
+  theirs[512 + 20] = 'Y';
+  theirs[3 * 512 + 10] = 'Z';
+  EXPECT_EQ(ReadBytes(path), theirs);
 }
 
 }  // namespace
