@@ -42,8 +42,8 @@ launch() {
   : >"$out"
   case $emulator in
     xterm) xterm -geometry 80x25 -name "$name" -l -lf "$out" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
-    urxvt) URXVT_OUTPUT_LOG=$out urxvt +sb -geometry 80x25 -name "$name" -perl-lib "$here/urxvt" \
-      -pe output-log -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    urxvt) URXVT_OUTPUT_LOG=$out urxvt +sb -geometry 80x25 -name "$name" -perl-lib "$here" \
+      -pe urxvt_output_log -e sh -c "$command" 2>"$WORK/$name.err" & ;;
     st) st -g 80x25 -n "$name" -o "$out" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
   esac
   pids+=($!)
