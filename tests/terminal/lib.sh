@@ -99,10 +99,19 @@ quit_by_question() {
 
 # After a command line that ends in `echo "exit=$?" >done; echo restored-$?`:
 # the shell has the terminal back, and (with `exit`) the program ended with 0.
+# An earlier run's restored-0 shows again as soon as the program leaves its
+# screen, before the shell has written done: the file's line is waited for,
+# and the file taken away once read, so that the next run's check reads
+# its own.
 expect_shell_back() {
   wait_for "restored-0" || fail "the shell did not get the terminal back"
   [ "${1:-}" = exit ] || return 0
-  grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
+  for ((i = 0; i < 200; i++)); do
+    grep -qx "exit=[0-9]*" "$WORK/done" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -qx "exit=0" "$WORK/done" 2>/dev/null || fail "exit code: $(cat "$WORK/done" 2>/dev/null)"
+  rm -f "$WORK/done"
 }
 
 # Starts the diagnostic screen from the shell and waits for it.
