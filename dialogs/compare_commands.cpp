@@ -24,6 +24,15 @@ void ShowSector(int64_t sector) {
   view::DrawSector();
 }
 
+// The sector found, as the marks have just compared it. One the walk found
+// different may still be unreadable here: past the other side's end it
+// differs unread.
+std::string DifferenceText() {
+  const int bytes = view::DifferingBytes();
+  if (bytes < 0) return "Differs, its bytes unreadable here";
+  return "Differs in " + std::to_string(bytes) + " bytes";
+}
+
 std::string UnknownText(int64_t unknown) {
   return unknown > 0 ? ", " + SectorCountText(unknown) + " unknown (unreadable)" : "";
 }
@@ -62,8 +71,8 @@ void GoToDifference(ScanDirection direction) {
                 ", this target's last; the other is longer");
   } else if (found >= 0) {
     ShowSector(found);
-    WalkNote("Differs in " + std::to_string(view::DifferingBytes()) + " bytes; " +
-             SectorCountText(equal) + " equal on the way" + UnknownText(unknown));
+    WalkNote(DifferenceText() + "; " + SectorCountText(equal) + " equal on the way" +
+             UnknownText(unknown));
   } else if (walk.stopped) {
     ShowSector(std::min<int64_t>(walk.reached, sectors::LastSector));
     WalkNote("Stopped: " + SectorCountText(equal) + " equal" + UnknownText(unknown));

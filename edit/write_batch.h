@@ -3,7 +3,9 @@
 // the whole batch are appended and flushed first, then each sector is
 // written with one write, then the target is flushed once. The journal's
 // promise holds as for a single write: no sector of a batch is written
-// before the records of all of them are on the medium.
+// before the records of all of them are on the medium. Nor is another
+// program overruled unasked: a sector whose bytes on the target are no
+// longer those it was changed from is asked about as a single write asks.
 #pragma once
 
 #include <array>
@@ -24,12 +26,29 @@ struct SectorChange {
   std::array<uint8_t, sectors::SectorSize> after{};
 };
 
-// Writes the changes in their order, asking nothing, and returns how many
-// of them are on the medium. Fewer than all: the one after those failed
-// and the user was told why (the failure box, as WriteSector shows it); it
-// is left as it was and nothing after it is written. When the closing
-// flush fails, none counts as written. Each write is told to the write
+// What became of a batch.
+struct BatchResult {
+  enum class End {
+    Done,     // every change written, but those left alone
+    Stopped,  // the user stopped the batch at change `at` (Esc at "Changed on Disk")
+    Failed,   // change `at` could not be written, and the user was told why
+  };
+  End end = End::Done;
+  size_t at = 0;  // Stopped, Failed: nothing from this change on was written
+  size_t written = 0;
+  // Changes not written because another program had changed their sector
+  // since it was read and the user chose to keep its bytes (D), in order.
+  std::vector<size_t> leftAlone;
+};
+
+// Writes the changes in their order, asking nothing unless another program
+// changed a sector since it was read: then "Changed on Disk" asks whether
+// to write over its bytes, leave the sector alone, or stop. Each journal
+// record holds the target's bytes as they are just before the write. A
+// change that cannot be written (the failure box, as WriteSector shows it)
+// is left as it was and nothing after it is written; when the closing
+// flush fails, none counts as written. Each change is told to the write
 // observer as WriteSector tells it.
-size_t WriteSectorBatch(const std::vector<SectorChange>& changes);
+BatchResult WriteSectorBatch(const std::vector<SectorChange>& changes);
 
 }  // namespace edit

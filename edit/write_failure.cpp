@@ -9,6 +9,10 @@ namespace edit {
 
 const char* const PastEndOfFileCause = "Beyond the end of the file";
 const char* const ReplacedCause = "The file was replaced or removed since it was opened";
+const char* const UncheckedLongNameCause =
+    "The name is too long to check that the file was not replaced";
+const char* const UncheckedNameCause = "The file has no name to check that it was not replaced";
+const char* const ReadCause = "Disk read error";
 
 std::string DiskWriteCause(uint16_t errorWord) {
   // The low byte is the driver's error code.

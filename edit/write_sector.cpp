@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "config/config_block.h"
-#include "edit/changed_on_disk.h"
 #include "disklayout/sector_layout.h"
+#include "edit/changed_on_disk.h"
 #include "edit/write_failure.h"
 #include "edit/write_journal.h"
 #include "edit/write_question.h"
@@ -24,8 +24,6 @@ namespace {
 int64_t SectorPosition() {
   return sectors::CurrentSector * sectors::SectorSize;
 }
-
-constexpr char ReadCause[] = "Disk read error";
 
 // Where the sector lies in a file target and how many bytes of it belong
 // there: exactly the sector's ValidBytes, only while they still lie inside
@@ -72,23 +70,26 @@ WriteOutcome WriteCurrentSector(Question question) {
     return WriteOutcome::Declined;
   // A file replaced by rename (an editor's save, sed -i, rsync) is still
   // open under its old inode: a write there would vanish with the descriptor.
-  if (!sectors::TargetStillNamed()) return Fail(ReplacedCause);
+  std::string failure = TargetNameRefusal();
+  if (!failure.empty()) return Fail(failure);
   uint32_t count = 0;
-  std::string failure = PlaceOfTheWrite(count);
+  failure = PlaceOfTheWrite(count);
   if (!failure.empty()) return Fail(failure);
   std::vector<uint8_t> present;
-  if (!ReadPresentBytes(SectorPosition(), count, present)) return Fail(ReadCause);
-  if (!UnchangedSinceRead(present)) {
-    switch (AskChangedOnDisk(sectors::CurrentSector)) {
-      case ChangedAnswer::Write:
-        WriteState.OverOthers = true;
-        break;
-      case ChangedAnswer::Discard:
-        view::ReadCurrentSector();
-        return WriteOutcome::Discarded;
-      case ChangedAnswer::KeepEditing:
-        return WriteOutcome::Declined;
-    }
+  switch (CheckPresentBytes(sectors::CurrentSector, count, sectors::SectorAsRead, present,
+                            ChangedWork::Edit)) {
+    case PresentBytes::Unchanged:
+      break;
+    case PresentBytes::WriteOver:
+      WriteState.OverOthers = true;
+      break;
+    case PresentBytes::Discard:
+      view::ReadCurrentSector();
+      return WriteOutcome::Discarded;
+    case PresentBytes::KeepEditing:
+      return WriteOutcome::Declined;
+    case PresentBytes::Unreadable:
+      return Fail(ReadCause);
   }
   failure = JournalTheWrite(SectorPosition(), present);
   if (!failure.empty()) return Fail(failure);

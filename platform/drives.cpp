@@ -22,7 +22,7 @@ constexpr int DriveCount = 26;
 
 struct Drive {
   std::string path;      // the mapping the descriptor was opened from
-  std::string absolute;  // the name it was reached by, made absolute
+  WatchedName absolute;  // the name it was reached by, made absolute
   int fd = -1;
   bool readOnly = false;
 };
@@ -68,7 +68,7 @@ Drive* OpenDrive(int drive) {
   }
   if (fd < 0) return nullptr;
   entry.path = *path;
-  entry.absolute = PathOfHandle(fd);
+  entry.absolute = WatchName(fd, *path);
   entry.fd = fd;
   entry.readOnly = !writable;
   OpenDirectReads(fd);
@@ -192,11 +192,11 @@ FileIdentity DriveIdentity(int drive) {
   return IdentityOfName(*path);
 }
 
-bool DriveStillNamed(int drive) {
-  if (drive < 0 || drive >= DriveCount) return false;
+NameCheck DriveStillNamed(int drive) {
+  if (drive < 0 || drive >= DriveCount) return NameCheck::Unknown;
   const Drive& entry = drives[static_cast<size_t>(drive)];
-  if (entry.fd < 0 || entry.absolute.empty()) return true;
-  return NameStillNames(entry.absolute, entry.fd);
+  if (entry.fd < 0) return NameCheck::Names;
+  return CheckName(entry.absolute, entry.fd);
 }
 
 FileHandle DriveReadOnlyTwin(int drive) {

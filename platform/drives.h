@@ -67,9 +67,9 @@ bool DriveFileSignature(int drive, FileSignature& signature, std::string& path,
 FileIdentity DriveIdentity(int drive);
 
 // Whether the drive's mapping still names the device or image open for it
-// (another program may have replaced the image by rename). True for a
+// (another program may have replaced the image by rename). Names for a
 // drive not opened yet, which is opened by its name as it is now.
-bool DriveStillNamed(int drive);
+NameCheck DriveStillNamed(int drive);
 
 // A read-only descriptor of the drive's device or image (opening the drive
 // at its first use), for readers of its layout; NoFile when there is none.

@@ -7,10 +7,40 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
+
+#include "platform/dos_names.h"
+#include "platform/state_files.h"
 
 namespace platform {
 namespace {
+
+// stat() of an absolute name of any length: one longer than the system
+// takes in one call is followed a directory at a time from the root, as
+// the kernel follows a name (symbolic links and ".." included).
+int StatAnyLength(const std::string& path, struct stat& status) {
+  if (path.size() < PATH_MAX) return stat(path.c_str(), &status);
+  if (path.front() != '/') return -1;
+  int directory = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  size_t start = 1;
+  size_t slash = path.find('/', start);
+  while (directory >= 0 && slash != std::string::npos) {
+    if (slash > start) {
+      const std::string part = path.substr(start, slash - start);
+      const int next = openat(directory, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      close(directory);
+      directory = next;
+    }
+    start = slash + 1;
+    slash = path.find('/', start);
+  }
+  if (directory < 0) return -1;
+  const std::string last = path.substr(start);
+  const int result = fstatat(directory, last.empty() ? "." : last.c_str(), &status, 0);
+  close(directory);
+  return result;
+}
 
 constexpr unsigned LoopMajor = 7;
 constexpr char DeletedSuffix[] = " (deleted)";
@@ -92,11 +122,28 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 }
 
 bool NameStillNames(const std::string& path, FileHandle handle) {
-  struct stat named, open;
-  if (path.empty() || handle < 0 || stat(path.c_str(), &named) != 0 || fstat(handle, &open) != 0)
+  struct stat named, opened;
+  if (path.empty() || handle < 0 || StatAnyLength(path, named) != 0 || fstat(handle, &opened) != 0)
     return false;
-  if (named.st_dev != open.st_dev || named.st_ino != open.st_ino) return false;
-  return !S_ISBLK(open.st_mode) || named.st_rdev == open.st_rdev;
+  if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return false;
+  return !S_ISBLK(opened.st_mode) || named.st_rdev == opened.st_rdev;
+}
+
+WatchedName WatchName(FileHandle handle, const std::string& openedName) {
+  WatchedName watched;
+  watched.path = PathOfHandle(handle, &watched.tooLong);
+  if (!watched.tooLong) return watched;
+  // The kernel hands over no name longer than a page; the name just opened
+  // (short, relative to a deep working directory) still leads to the file.
+  const std::string absolute = AbsoluteName(ResolveName(openedName).path);
+  if (!absolute.empty() && absolute.front() == '/' && NameStillNames(absolute, handle))
+    watched.path = absolute;
+  return watched;
+}
+
+NameCheck CheckName(const WatchedName& name, FileHandle handle) {
+  if (name.path.empty()) return name.tooLong ? NameCheck::TooLong : NameCheck::Unknown;
+  return NameStillNames(name.path, handle) ? NameCheck::Names : NameCheck::Replaced;
 }
 
 }  // namespace platform

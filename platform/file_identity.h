@@ -36,7 +36,29 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 // Whether `path` still names the open file (the same inode, and for a
 // device node the same device). False when the name is gone, names another
-// file now, or cannot be looked at.
+// file now, or cannot be looked at. A name longer than the system takes in
+// one call is followed a directory at a time.
 bool NameStillNames(const std::string& path, FileHandle handle);
+
+// The absolute name to check an open file by later, found when it is
+// opened: the kernel's name of the descriptor, or, where that is too long
+// for the kernel to hand over, `openedName` (the name it was just opened
+// by) made absolute, kept only when it names the open file. Empty when
+// neither could be told; `tooLong` then says that length was the cause.
+struct WatchedName {
+  std::string path;
+  bool tooLong = false;
+  bool operator==(const WatchedName&) const = default;
+};
+WatchedName WatchName(FileHandle handle, const std::string& openedName);
+
+// What a check of a watched name before a write finds.
+enum class NameCheck {
+  Names,     // the name still names the open file
+  Replaced,  // the name is gone or names another file (replaced by rename)
+  TooLong,   // no name was found to check: too long for the system
+  Unknown,   // no name was found to check
+};
+NameCheck CheckName(const WatchedName& name, FileHandle handle);
 
 }  // namespace platform

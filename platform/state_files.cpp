@@ -93,10 +93,14 @@ WriteFault CreateNewFile(const std::string& path, FileHandle& handle, bool& exis
   return WriteFault::None;
 }
 
-WriteFault OpenForAppend(const std::string& path, FileHandle& handle) {
+namespace {
+
+// An existing regular file opened to append (and, with O_RDWR, read), never
+// waiting on a FIFO or a device on the way to finding it is none.
+WriteFault OpenRegularToAppend(const std::string& path, int access, FileHandle& handle) {
   handle = NoFile;
   IgnoreWriteKillingSignals();
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = open(path.c_str(), access | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return WriteFaultFromErrno(errno);
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -106,6 +110,12 @@ WriteFault OpenForAppend(const std::string& path, FileHandle& handle) {
   ClearNonBlocking(fd);
   handle = fd;
   return WriteFault::None;
+}
+
+}  // namespace
+
+WriteFault OpenForAppend(const std::string& path, FileHandle& handle) {
+  return OpenRegularToAppend(path, O_WRONLY, handle);
 }
 
 WriteFault AppendDurably(FileHandle handle, const std::string& text) {
@@ -141,17 +151,7 @@ WriteFault OpenJournalFile(const std::string& path, bool readOnly, FileHandle& h
     handle = fd;
     return WriteFault::None;
   }
-  IgnoreWriteKillingSignals();
-  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return WriteFaultFromErrno(errno);
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    return WriteFault::PathNotFound;
-  }
-  ClearNonBlocking(fd);
-  handle = fd;
-  return WriteFault::None;
+  return OpenRegularToAppend(path, O_RDWR, handle);
 }
 
 std::string UntrustedJournalReason(FileHandle handle, const std::string& path) {

@@ -15,7 +15,8 @@ constexpr uint32_t BatchMilliseconds = 1000;
 struct Gathered {
   std::vector<edit::SectorChange> changes;
   std::vector<uint16_t> firstMatches;
-  uint32_t firstGathered = 0;  // MillisecondsNow when the first was gathered
+  std::vector<int64_t> replacements;  // of each sector
+  uint32_t firstGathered = 0;         // MillisecondsNow when the first was gathered
 };
 
 Gathered gathered;
@@ -23,7 +24,7 @@ Gathered gathered;
 }  // namespace
 
 void GatherReplacedSector(const std::array<uint8_t, sectors::SectorSize>& before,
-                          uint16_t firstMatch) {
+                          uint16_t firstMatch, int64_t replacements) {
   if (gathered.changes.empty()) gathered.firstGathered = platform::MillisecondsNow();
   edit::SectorChange change;
   change.sector = sectors::CurrentSector;
@@ -32,6 +33,7 @@ void GatherReplacedSector(const std::array<uint8_t, sectors::SectorSize>& before
   change.after = sectors::SectorBuffer;
   gathered.changes.push_back(change);
   gathered.firstMatches.push_back(firstMatch);
+  gathered.replacements.push_back(replacements);
 }
 
 bool GatheredSectorsDue() {
@@ -40,16 +42,30 @@ bool GatheredSectorsDue() {
           platform::MillisecondsSince(gathered.firstGathered) >= BatchMilliseconds);
 }
 
-bool WriteGatheredSectors(int64_t& failedSector) {
-  if (gathered.changes.empty()) return true;
-  const size_t written = edit::WriteSectorBatch(gathered.changes);
-  const bool all = written == gathered.changes.size();
-  if (!all) {
-    failedSector = gathered.changes[written].sector;
-    MatchOffset = gathered.firstMatches[written];
+GatheredWrite WriteGatheredSectors(int64_t& sector) {
+  if (gathered.changes.empty()) return GatheredWrite::Written;
+  const edit::BatchResult result = edit::WriteSectorBatch(gathered.changes);
+  using End = edit::BatchResult::End;
+  // The summary counts only what reached the target.
+  const size_t end = result.end == End::Done ? gathered.changes.size() : result.at;
+  auto forget = [](size_t k) {
+    Replacements -= gathered.replacements[k];
+    --ReplacedSectors;
+  };
+  for (size_t k : result.leftAlone) {
+    if (k >= end) continue;
+    forget(k);
+    ++LeftAloneSectors;
+  }
+  for (size_t k = end; k < gathered.changes.size(); ++k) forget(k);
+  GatheredWrite outcome = GatheredWrite::Written;
+  if (result.end != End::Done) {
+    sector = gathered.changes[result.at].sector;
+    outcome = result.end == End::Stopped ? GatheredWrite::Stopped : GatheredWrite::Failed;
+    if (outcome == GatheredWrite::Failed) MatchOffset = gathered.firstMatches[result.at];
   }
   ResetGatheredSectors();
-  return all;
+  return outcome;
 }
 
 void ResetGatheredSectors() {

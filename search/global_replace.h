@@ -15,20 +15,29 @@ namespace search {
 
 // Gathers CurrentSector as SectorBuffer holds it now, over `before` (what
 // the target held there when it was read); `firstMatch` is the offset of
-// its first match, shown again if its write fails.
+// its first match, shown again if its write fails; `replacements` how many
+// matches of it were replaced.
 void GatherReplacedSector(const std::array<uint8_t, sectors::SectorSize>& before,
-                          uint16_t firstMatch);
+                          uint16_t firstMatch, int64_t replacements);
 
 // Whether what was gathered is due to be written: a run buffer's worth of
 // sectors (512), or a second since the first of them was gathered, so the
 // sectors shown replaced are on the medium soon after.
 bool GatheredSectorsDue();
 
-// Writes what was gathered and forgets it. True when everything gathered
-// (or nothing) was written; false after a failed write, which was
-// reported: `failedSector` is then the sector that failed and MatchOffset
-// its first match.
-bool WriteGatheredSectors(int64_t& failedSector);
+enum class GatheredWrite {
+  Written,  // everything gathered (or nothing), but sectors left alone
+  Stopped,  // the user stopped the replacement at a sector another program changed
+  Failed,   // a write failed, and was reported
+};
+
+// Writes what was gathered and forgets it. A sector another program changed
+// since the scan read it is asked about (edit/write_batch.h); one left
+// alone, or not written because of a stop or a failure, is taken out of
+// Replacements and ReplacedSectors, and one left alone counted in
+// LeftAloneSectors. Stopped or Failed: `sector` is the sector concerned,
+// and after a failure MatchOffset its first match.
+GatheredWrite WriteGatheredSectors(int64_t& sector);
 
 // Forgets what was gathered (tests, the start of a scan).
 void ResetGatheredSectors();

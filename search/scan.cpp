@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "config/colour_scheme.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "search/fast_match.h"
@@ -39,6 +41,10 @@ struct ScanOutcome {
   bool anyMatch = false;
   bool writeFailed = false;
   int64_t failedSector = 0;  // where the write failed: shown after the scan
+  // A global replacement stopped by the user at a sector another program
+  // changed: shown after the scan as the target holds it.
+  bool stopped = false;
+  int64_t stoppedSector = 0;
 };
 
 // Where the scan of a run stands after a sector: go on, or stop there.
@@ -145,11 +151,46 @@ After SearchHole(int64_t first, int64_t count, ScanOutcome& outcome) {
 }
 
 // What a global replacement gathered, written; false (the outcome saying
-// where) when a write failed.
+// where) when a write failed or the user stopped the replacement.
 bool WriteGathered(ScanOutcome& outcome) {
-  if (WriteGatheredSectors(outcome.failedSector)) return true;
+  int64_t sector = 0;
+  switch (WriteGatheredSectors(sector)) {
+    case GatheredWrite::Written:
+      return true;
+    case GatheredWrite::Stopped:
+      outcome.stopped = true;
+      outcome.stoppedSector = sector;
+      return false;
+    case GatheredWrite::Failed:
+      break;
+  }
   outcome.writeFailed = true;
+  outcome.failedSector = sector;
   return false;
+}
+
+std::string Counted(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + (n == 1 ? one : many);
+}
+
+// What a global replacement did, once its sectors are on the medium; and
+// what it did not do because another program had changed a sector.
+void ShowReplacementSummary(const ScanOutcome& outcome) {
+  std::string text = Counted(Replacements, " replacement in ", " replacements in ") +
+                     Counted(ReplacedSectors, " sector", " sectors") +
+                     (SearchAborted ? " (stopped by a key)" : "");
+  if (LeftAloneSectors == 0 && !outcome.stopped) {
+    view::ShowNotice(text, 2);
+    return;
+  }
+  if (LeftAloneSectors > 0)
+    text += ". " + Counted(LeftAloneSectors, " sector changed by another program was left alone",
+                           " sectors changed by another program were left alone");
+  if (outcome.stopped)
+    text += ". Stopped at sector " + std::to_string(outcome.stoppedSector) +
+            ", which another program changed";
+  view::ShowMessage(text + ".", config::RoleAttr(config::RoleSectorDialog),
+                    config::RoleAttr(config::RoleFilename), 5, 0);
 }
 
 ScanOutcome RunScan(int64_t start) {
@@ -212,26 +253,29 @@ ScanOutcome RunScan(int64_t start) {
 
 void ScanSectors(int64_t start) {
   SearchAborted = false;
-  Replacements = ReplacedSectors = 0;
+  Replacements = ReplacedSectors = LeftAloneSectors = 0;
   ResetGatheredSectors();
   OpenProgressWindow();
   ScanOutcome outcome = RunScan(start);
   CloseProgressWindow();
-  view::DrawStatusLineAt(outcome.writeFailed ? outcome.failedSector : sectors::CurrentSector);
+  view::DrawStatusLineAt(outcome.writeFailed ? outcome.failedSector
+                         : outcome.stopped   ? outcome.stoppedSector
+                                             : sectors::CurrentSector);
   view::ReportWorkEnd();
   if (outcome.writeFailed) {
     // Show what the target holds after the failed write, at the match.
     view::ReadSectorAt(outcome.failedSector);
     ShowMatch();
   } else if (outcome.anyMatch && GlobalReplacement()) {
+    // The sector shown holds the replacement only where it was written: a
+    // stop shows the sector another program changed, and a sector left
+    // alone is shown as the target holds it.
+    if (outcome.stopped)
+      view::ReadSectorAt(outcome.stoppedSector);
+    else if (LeftAloneSectors > 0)
+      view::ReadCurrentSector();
     view::DrawSector();
-    // What it did, once the sectors are on the medium.
-    view::ShowNotice(std::to_string(Replacements) +
-                         (Replacements == 1 ? " replacement in " : " replacements in ") +
-                         std::to_string(ReplacedSectors) +
-                         (ReplacedSectors == 1 ? " sector" : " sectors") +
-                         (SearchAborted ? " (stopped by a key)" : ""),
-                     2);
+    ShowReplacementSummary(outcome);
   }
 }
 

@@ -40,6 +40,7 @@ SectorResult SearchSector() {
   // the sector once (gathered with the others of its run).
   std::array<uint8_t, sectors::SectorSize> before{};
   uint16_t firstMatch = 0;
+  const int64_t replacedBefore = Replacements;
   // A replacement changes the bytes from i on; the positions after it are
   // tried on the replaced bytes, so a match it creates is found too.
   for (int i = 0; i + length <= sectors::ValidBytes; ++i) {
@@ -63,7 +64,7 @@ SectorResult SearchSector() {
   if (found && global) {
     view::DrawSector();
     view::ResetDumpColours();
-    GatherReplacedSector(before, firstMatch);
+    GatherReplacedSector(before, firstMatch, Replacements - replacedBefore);
     ++ReplacedSectors;
   }
   return found ? SectorResult::Matched : SectorResult::NoMatch;

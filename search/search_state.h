@@ -30,6 +30,9 @@ struct SearchState {
   // What the global replacement of the scan in hand replaced, for its summary.
   int64_t Replacements = 0;
   int64_t ReplacedSectors = 0;
+  // Sectors another program changed since the scan read them, whose
+  // replacement the user chose not to write.
+  int64_t LeftAloneSectors = 0;
   bool operator==(const SearchState&) const = default;
 };
 
@@ -50,6 +53,7 @@ inline SearchKind& LastSearchKind = Search.LastSearchKind;
 inline bool& ProgressWindowOpen = Search.ProgressWindowOpen;
 inline int64_t& Replacements = Search.Replacements;
 inline int64_t& ReplacedSectors = Search.ReplacedSectors;
+inline int64_t& LeftAloneSectors = Search.LeftAloneSectors;
 
 // A search that replaces every match without asking.
 inline bool GlobalReplacement() {

@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/text_files.h"
 #include "sectors/bad_sectors.h"
+#include "sectors/comparison.h"
 #include "sectors/sector_source.h"
 
 namespace sectors {
@@ -178,7 +179,9 @@ MapLoadResult LoadSettingMap(bool& named) {
 
 bool WriteBackSettingMap(platform::WriteFault& fault) {
   fault = platform::WriteFault::None;
-  if (Map.settingPath.empty() || !BadSectorsChanged()) return true;
+  // The map is the target's: while the comparison target is shown, the set
+  // in force is that one's, and the target's waits aside.
+  if (Map.settingPath.empty() || ComparisonShown() || !BadSectorsChanged()) return true;
   fault = SaveBadSectorMap(Map.settingPath);
   return fault == platform::WriteFault::None;
 }

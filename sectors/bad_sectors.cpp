@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 
 namespace sectors {
 namespace {
 
-struct BadSectorState {
-  std::map<int64_t, int64_t> ranges;  // first -> last, apart and not touching
-  int64_t count = 0;
-  bool changed = false;
-};
-
-BadSectorState Bad;
+BadSectorSet Bad;
 
 }  // namespace
 
@@ -107,6 +102,10 @@ bool BadSectorsChanged() {
 
 void MarkBadSectorsSaved() {
   Bad.changed = false;
+}
+
+void SwapBadSectors(BadSectorSet& aside) {
+  std::swap(Bad, aside);
 }
 
 void ResetBadSectors() {

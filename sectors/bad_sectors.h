@@ -5,9 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace sectors {
+
+// One target's set. The set in force is the shown target's; a comparison
+// keeps the other side's aside (sectors/comparison.h).
+struct BadSectorSet {
+  std::map<int64_t, int64_t> ranges;  // first -> last, apart and not touching
+  int64_t count = 0;
+  bool changed = false;
+  bool operator==(const BadSectorSet&) const = default;
+};
 
 struct BadSectorRange {
   int64_t first = 0;
@@ -42,6 +52,10 @@ void ClearBadSectors();
 // Whether the set changed since it was last loaded or saved as a map.
 bool BadSectorsChanged();
 void MarkBadSectorsSaved();
+
+// The set in force and `aside` trade places (Ctrl-W shows the other side
+// of a comparison, whose bad sectors are its own).
+void SwapBadSectors(BadSectorSet& aside);
 
 void ResetBadSectors();
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/dos_errors.h"
+#include "platform/target_reads.h"
 #include "platform/upper_case.h"
 #include "sectors/holes.h"
 
@@ -25,6 +26,7 @@ TargetSide ShownSide() {
   side.lastSector = LastSector;
   side.exactMultiple = ExactMultiple;
   side.beyondReach = SectorsBeyondReach;
+  side.logicalBlock = LogicalBlock;
   return side;
 }
 
@@ -36,6 +38,7 @@ void ShowSide(const TargetSide& side) {
   LastSector = side.lastSector;
   ExactMultiple = side.exactMultiple;
   SectorsBeyondReach = side.beyondReach;
+  LogicalBlock = side.logicalBlock;
 }
 
 bool IsDriveLetter(const std::string& name) {
@@ -73,6 +76,7 @@ ComparisonOpen OpenComparisonByName(const std::string& name, uint16_t& dosCode) 
   const int64_t count = size / SectorSize + (side.exactMultiple ? 0 : 1);
   side.beyondReach = count > int64_t{HighestReachableSector} + 1;
   side.lastSector = side.beyondReach ? int64_t{HighestReachableSector} : count - 1;
+  side.logicalBlock = platform::LogicalBlockSize(handle);
   Comparison.Other = side;
   Comparison.Open = true;
   Comparison.Swapped = false;
@@ -92,6 +96,10 @@ void SwapComparison() {
   if (!Comparison.Open) return;
   TargetSide shown = ShownSide();
   ShowSide(Comparison.Other);
+  // A sector unreadable on one side says nothing of the other: each side's
+  // bad sectors go with it.
+  SwapBadSectors(Comparison.Other.badSectors);
+  shown.badSectors = std::move(Comparison.Other.badSectors);
   Comparison.Other = std::move(shown);
   Comparison.Swapped = !Comparison.Swapped;
   // A sector number past the end of the side now shown stops at its end.

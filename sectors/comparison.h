@@ -21,6 +21,8 @@ struct TargetSide {
   int64_t lastSector = -1;
   bool exactMultiple = true;
   bool beyondReach = false;
+  int logicalBlock = SectorSize;  // bytes: a bad block marks its sectors
+  BadSectorSet badSectors;        // while it is not shown
   bool operator==(const TargetSide&) const = default;
 };
 

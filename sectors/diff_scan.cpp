@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "sectors/bad_sectors.h"
 #include "sectors/comparison.h"
 #include "sectors/holes.h"
 #include "sectors/sector_run.h"
@@ -14,19 +15,8 @@
 namespace sectors {
 namespace {
 
-// 1 MiB of each side a read, page-aligned.
-constexpr int64_t RunSectors = 2048;
-constexpr size_t PageBytes = 4096;
-
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
-
-RunBuffer AllocateRun() {
-  return RunBuffer(static_cast<uint8_t*>(
-      std::aligned_alloc(PageBytes, static_cast<size_t>(RunSectors) * SectorSize)));
-}
+// 1 MiB of each side a read.
+constexpr int32_t WalkRunSectors = 2048;
 
 // One side's part of a run: where it stands, and its bytes once read.
 struct SideRun {
@@ -100,7 +90,7 @@ SideRun ReadSide(Walk& walk, bool shown, const SectorStretch& stretch, int64_t f
     return side;
   }
   RunBuffer& buffer = shown ? walk.shownRun : walk.otherRun;
-  if (!buffer) buffer = AllocateRun();
+  if (!buffer) buffer = AllocateRunBuffer(WalkRunSectors);
   side.bytes = buffer.get();
   if (side.bytes)
     side.whole = shown ? ReadSectorRun(side.bytes, first, static_cast<int32_t>(count))
@@ -119,7 +109,10 @@ SideSector SectorOf(const SideRun& run, bool shown, int64_t first, int64_t k, ui
   static const std::array<uint8_t, SectorSize> zeros{};
   if (run.absent) return {zeros.data(), 0, true};
   if (run.hole) return {zeros.data(), SectorSize, true};
-  if (run.bytes && k < run.whole) return {run.bytes + k * SectorSize, SectorSize, true};
+  // The shown side's run settles its unreadable sectors too: their zeros
+  // are no bytes of the target.
+  if (run.bytes && k < run.whole)
+    return {run.bytes + k * SectorSize, SectorSize, !(shown && SectorKnownBad(first + k))};
   SideSector sector;
   sector.bytes = lone;
   sector.ok = ReadAlone(shown, first + k, lone, sector.valid);
@@ -131,7 +124,7 @@ bool CompareStretch(Walk& walk, int64_t at, int64_t count, const SectorStretch& 
                     const SectorStretch& otherStretch) {
   uint8_t loneShown[SectorSize], loneOther[SectorSize];
   for (int64_t done = 0; done < count;) {
-    const int64_t n = std::min(RunSectors, count - done);
+    const int64_t n = std::min<int64_t>(WalkRunSectors, count - done);
     const int64_t first = walk.forward ? at + done : at - done - n + 1;
     const SideRun shown = ReadSide(walk, true, shownStretch, first, n);
     const SideRun other = ReadSide(walk, false, otherStretch, first, n);

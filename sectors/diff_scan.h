@@ -38,6 +38,7 @@ ComparisonWalk WalkComparison(int64_t first, ScanDirection direction, const Verd
 struct SectorComparison {
   Verdict verdict = Verdict::Equal;
   int differingBytes = 0;
+  bool operator==(const SectorComparison&) const = default;
 };
 SectorComparison CompareBytes(const uint8_t* a, int validA, bool okA, const uint8_t* b, int validB,
                               bool okB);

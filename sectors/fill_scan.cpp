@@ -15,13 +15,7 @@ namespace {
 
 // 1 MiB a read: few enough calls that they cost nothing beside the copy,
 // small enough that a key stops a read-scan of a disk at once.
-constexpr int64_t RunSectors = 2048;
-constexpr size_t PageBytes = 4096;
-
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
+constexpr int32_t WalkRunSectors = 2048;
 
 // One walk: where it goes, what it looks for, what it found so far.
 struct Walk {
@@ -30,7 +24,7 @@ struct Walk {
   const ScanProgress* progress = nullptr;
   FillScanResult result;
   RunBuffer buffer;
-  int64_t runLength = RunSectors;
+  int64_t runLength = WalkRunSectors;
 };
 
 void Finish(Walk& walk, FillScanResult::Outcome outcome, int64_t sector) {
@@ -50,8 +44,7 @@ bool GoOn(Walk& walk, int64_t reached) {
 // stop).
 bool ScanData(Walk& walk, int64_t at, int64_t count) {
   if (!walk.buffer) {
-    walk.buffer.reset(static_cast<uint8_t*>(
-        std::aligned_alloc(PageBytes, static_cast<size_t>(RunSectors) * SectorSize)));
+    walk.buffer = AllocateRunBuffer(WalkRunSectors);
     if (!walk.buffer) walk.runLength = 1;  // no memory for runs: sector by sector
   }
   uint8_t lone[SectorSize];

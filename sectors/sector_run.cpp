@@ -13,8 +13,8 @@
 
 namespace sectors {
 
-RunBuffer AllocateRunBuffer() {
-  constexpr size_t bytes = RunSectors * size_t{SectorSize} + RunTailBytes;
+RunBuffer AllocateRunBuffer(int32_t sectors) {
+  const size_t bytes = static_cast<size_t>(sectors) * SectorSize + RunTailBytes;
   RunBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(RunTailBytes, bytes)));
   if (buffer) std::memset(buffer.get(), 0, bytes);
   return buffer;

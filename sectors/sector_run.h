@@ -23,9 +23,10 @@ struct FreeDeleter {
 };
 using RunBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
-// RunSectors sectors and the tail, zeroed; null when there is no memory for
-// it (the work then goes sector by sector).
-RunBuffer AllocateRunBuffer();
+// `sectors` sectors (RunSectors unless a walk reads larger runs) and the
+// tail, zeroed; null when there is no memory for it (the work then goes
+// sector by sector).
+RunBuffer AllocateRunBuffer(int32_t sectors = RunSectors);
 
 // Reads sectors first .. first + count - 1 into buffer (count x 512 bytes)
 // and returns how many leading sectors are settled: each arrived whole, or

@@ -76,7 +76,7 @@ OpenResult OpenFile(const std::string& name) {
     return OpenResult::NotFound;
   }
   TargetFile = handle;
-  TargetPath = platform::PathOfHandle(handle);
+  TargetWatch = platform::WatchName(handle, name);
   TargetSize = size;
   ExactMultiple = size % SectorSize == 0;
   // Sectors 0 to size div 512, less the last when it would be empty.
@@ -204,7 +204,7 @@ OpenResult OpenTargetByName(const std::string& name) {
   DiskMode = false;
   SectorsBeyondReach = false;
   TargetSize = 0;
-  TargetPath.clear();
+  TargetWatch = {};
   Unreadable = false;
   LogicalBlock = SectorSize;
   ReadRetries = ReadRetriesSetting();
@@ -301,9 +301,9 @@ void RememberSectorAsRead() {
   SectorAsRead = SectorBuffer;
 }
 
-bool TargetStillNamed() {
+platform::NameCheck TargetStillNamed() {
   if (DiskMode) return platform::DriveStillNamed(DriveNumber);
-  return TargetPath.empty() || platform::NameStillNames(TargetPath, TargetFile);
+  return platform::CheckName(TargetWatch, TargetFile);
 }
 
 SectorRead ReadSectorAt(int64_t sector) {

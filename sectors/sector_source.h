@@ -41,8 +41,9 @@ struct SectorSourceState {
   std::string TargetNameAsGiven;
   int64_t TargetSize = 0;  // a file target's size in bytes when it was opened
   // The absolute name the open file target was reached by, to tell later
-  // whether that name still names it; empty when too long to be told.
-  std::string TargetPath;
+  // whether that name still names it (possibly longer than the system
+  // takes in one call); empty when it could not be told.
+  platform::WatchedName TargetWatch;
   // What the target held at CurrentSector when it was last read (or
   // written): a write compares the target's present bytes with it, so bytes
   // another program changed meanwhile are never put back unasked.
@@ -79,7 +80,8 @@ inline platform::FileHandle& TargetFile = SectorSource.TargetFile;
 inline std::string& TargetName = SectorSource.TargetName;
 inline std::string& TargetNameAsGiven = SectorSource.TargetNameAsGiven;
 inline int64_t& TargetSize = SectorSource.TargetSize;
-inline std::string& TargetPath = SectorSource.TargetPath;
+inline platform::WatchedName& TargetWatch = SectorSource.TargetWatch;
+inline std::string& TargetPath = SectorSource.TargetWatch.path;
 inline std::array<uint8_t, SectorSize>& SectorAsRead = SectorSource.SectorAsRead;
 inline bool& SectorsBeyondReach = SectorSource.SectorsBeyondReach;
 inline bool& ReadOnlyTargets = SectorSource.ReadOnlyTargets;
@@ -139,9 +141,9 @@ SectorRead ReadSectorData();  // the file's or the drive's, as DiskMode says
 void RememberSectorAsRead();
 
 // Whether the target's name still names the open file or the drive's
-// device or image (another program may have replaced it by rename). True
-// when it cannot be told (a name too long to be looked at).
-bool TargetStillNamed();
+// device or image (another program may have replaced it by rename), or
+// why that cannot be told.
+platform::NameCheck TargetStillNamed();
 
 // The one move to another sector: CurrentSector becomes `sector` and it is
 // read as ReadSectorData reads. Only this unit assigns CurrentSector (the

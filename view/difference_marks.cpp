@@ -15,17 +15,10 @@
 #include "view/status_line.h"
 
 namespace view {
+
+DifferenceMarksState DifferenceMarks;
+
 namespace {
-
-struct DifferenceMarksState {
-  std::bitset<sectors::SectorSize> painted;
-  bool compared = false;  // `sector` was compared
-  int64_t sector = 0;
-  sectors::SectorComparison result;
-  bool otherHasIt = true;
-};
-
-DifferenceMarksState Marks;
 
 // The name and the cell share the name field: from column 5 to one blank
 // before the sector text, the cell at its end.
@@ -51,9 +44,9 @@ std::string ShortName(const std::string& targetName) {
 }
 
 std::string CellText(int64_t sector) {
-  if (!Marks.compared || Marks.sector != sector) return "";
-  if (!Marks.otherHasIt) return "no other";
-  switch (Marks.result.verdict) {
+  if (!DifferenceMarks.compared || DifferenceMarks.sector != sector) return "";
+  if (!DifferenceMarks.otherHasIt) return "no other";
+  switch (DifferenceMarks.result.verdict) {
     case sectors::Verdict::Equal:
       return "same";
     case sectors::Verdict::Unknown:
@@ -61,33 +54,39 @@ std::string CellText(int64_t sector) {
     case sectors::Verdict::Different:
       break;
   }
-  return std::to_string(Marks.result.differingBytes) + " differ";
+  return std::to_string(DifferenceMarks.result.differingBytes) + " differ";
 }
 
 }  // namespace
 
 void PaintDifferences() {
   if (!sectors::Comparison.Open) return;
+  // The zeros of a sector the shown side could not read are none of its
+  // bytes: nothing is compared with them, and the other side is not read.
+  const bool shownRead = !sectors::Unreadable;
   std::array<uint8_t, sectors::SectorSize> other{};
   int otherValid = 0;
-  const bool otherOk = sectors::ReadOtherSector(sectors::CurrentSector, other.data(), otherValid);
-  Marks.compared = true;
-  Marks.sector = sectors::CurrentSector;
-  Marks.otherHasIt = sectors::CurrentSector <= sectors::OtherLastSector();
-  Marks.result = sectors::CompareBytes(sectors::SectorBuffer.data(), sectors::ValidBytes, true,
-                                       other.data(), otherValid, otherOk);
+  const bool otherOk =
+      shownRead && sectors::ReadOtherSector(sectors::CurrentSector, other.data(), otherValid);
+  DifferenceMarks.compared = true;
+  DifferenceMarks.sector = sectors::CurrentSector;
+  DifferenceMarks.otherHasIt = sectors::CurrentSector <= sectors::OtherLastSector();
+  DifferenceMarks.result = sectors::CompareBytes(sectors::SectorBuffer.data(), sectors::ValidBytes,
+                                                 shownRead, other.data(), otherValid, otherOk);
   std::bitset<sectors::SectorSize> differing;
-  if (Marks.result.verdict == sectors::Verdict::Different)
+  if (DifferenceMarks.result.verdict == sectors::Verdict::Different)
     for (int o = 0; o < sectors::SectorSize; ++o)
       differing[o] =
           o < sectors::ValidBytes && (o >= otherValid || other[o] != sectors::SectorBuffer[o]);
+  // An unreadable sector's mark has painted every cell in its own colour.
+  const bool giveBack = !SectorView.MarkShown;
   for (int o = 0; o < sectors::SectorSize; ++o) {
     if (differing[o])
       PaintByte(o, config::RoleAttr(config::RoleChanged));
-    else if (Marks.painted[o])
+    else if (DifferenceMarks.painted[o] && giveBack)
       PaintByte(o, BaseAttr(o));
   }
-  Marks.painted = differing;
+  DifferenceMarks.painted = differing;
   DrawComparisonCell();
 }
 
@@ -107,18 +106,19 @@ void DrawComparisonCellAt(int64_t sector) {
 
 void ClearDifferences() {
   for (int o = 0; o < sectors::SectorSize; ++o)
-    if (Marks.painted[o]) PaintByte(o, BaseAttr(o));
+    if (DifferenceMarks.painted[o]) PaintByte(o, BaseAttr(o));
   ui::WriteAt(2, CellColumn(), config::RoleAttr(config::RoleFilename), std::string(CellWidth, ' '));
-  Marks = {};
+  DifferenceMarks = {};
 }
 
 int DifferingBytes() {
-  if (!Marks.compared || Marks.result.verdict == sectors::Verdict::Unknown) return -1;
-  return Marks.result.differingBytes;
+  if (!DifferenceMarks.compared || DifferenceMarks.result.verdict == sectors::Verdict::Unknown)
+    return -1;
+  return DifferenceMarks.result.differingBytes;
 }
 
 void ResetDifferenceMarks() {
-  Marks = {};
+  DifferenceMarks = {};
 }
 
 }  // namespace view

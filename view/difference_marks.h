@@ -5,13 +5,33 @@
 // differ.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+
+#include "sectors/diff_scan.h"
+#include "sectors/sector_source.h"
 
 namespace view {
 
+// What the marks on the screen stand for: the sector last compared, its
+// verdict, and the cells painted as differing (given back their colours
+// when they differ no more).
+struct DifferenceMarksState {
+  std::bitset<sectors::SectorSize> painted;
+  bool compared = false;  // `sector` was compared
+  int64_t sector = 0;
+  sectors::SectorComparison result;
+  bool otherHasIt = true;
+  bool operator==(const DifferenceMarksState&) const = default;
+};
+
+extern DifferenceMarksState DifferenceMarks;
+
 // Reads the other side's sector, compares it with SectorBuffer and paints
 // the differing bytes (the cells painted before are given back their
-// colours). Nothing when no comparison is open. DrawSector calls it.
+// colours). A shown sector that could not be read (sectors::Unreadable) is
+// unknown, whatever its buffer holds. Nothing when no comparison is open.
+// DrawSector calls it.
 void PaintDifferences();
 
 // The name field's end, while a comparison is open: the shown target's

@@ -88,6 +88,7 @@ void DrawSector() {
   }
   ui::WriteAt(2, 64, Attr(config::RoleWait), " WAIT ");
   DrawUnreadable();
+  PaintDifferences();  // unknown: the other side has nothing to be compared with
   ui::WriteAt(2, 64, Attr(config::RoleFilename), " Read ");
   DrawEndMarker();
   DrawLayoutHint();

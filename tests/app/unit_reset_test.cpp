@@ -28,6 +28,7 @@
 #include "ui/line_editor.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "view/difference_marks.h"
 #include "view/sector_fields.h"
 #include "view/sector_view.h"
 #include "view/status_line.h"
@@ -83,6 +84,7 @@ std::vector<Unit> Units() {
       Row("view::ValuePanel", view::ValuePanel, [](auto& s) { s.Top = 5; }),
       Row("view::StatusLine", view::StatusLine, [](auto& s) { s.RecoveryIndicatorShown = true; }),
       Row("view::SectorView", view::SectorView, [](auto& s) { s.ShowAllChars = true; }),
+      Row("view::DifferenceMarks", view::DifferenceMarks, [](auto& s) { s.compared = true; }),
   };
 }
 

@@ -2,10 +2,13 @@
 // the target itself), Ctrl-N and Ctrl-B go from difference to difference,
 // the differing bytes are painted as cmp -l lists them, Ctrl-W shows the
 // other side, a write is compared again, sizes that differ are said, and
-// the map of the differences is saved in both forms.
+// the map of the differences is saved in both forms; a sector the shown
+// side cannot read is unknown to all of them, and each side keeps its own
+// bad sectors.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "config/colour_scheme.h"
 #include "sectors/comparison.h"
+#include "sectors/mapfile.h"
 #include "sectors/sector_source.h"
 #include "tests/support/editor_test.h"
 #include "view/sector_view.h"
@@ -22,6 +26,7 @@ namespace {
 using platform::HeadlessHost;
 using testing_support::Cells;
 using testing_support::ReadBytes;
+using testing_support::ScopedEnv;
 
 constexpr int Sector = 512;
 
@@ -51,6 +56,11 @@ std::set<int> CmpOffsets(const std::string& a, const std::string& b, int sector)
   return offsets;
 }
 
+std::string TextOf(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
 std::set<int> PaintedOffsets() {
   std::set<int> painted;
   const uint8_t changed = config::RoleAttr(config::RoleChanged);
@@ -74,6 +84,10 @@ class Compare : public testing_support::EditorTest {
   // Shift-F5 with a name typed into its prompt.
   HeadlessHost& OpenComparison(const std::string& name) {
     return host.Key("S-F5").Pause(5).Key("C-e").Type(name).Key("Enter").Pause(5);
+  }
+  // F4 with a sector number typed into its prompt.
+  HeadlessHost& GoTo(const std::string& sector) {
+    return host.Key("F4").Key("C-e").Type(sector).Key("Enter");
   }
   static std::string Shown() { return HeadlessHost::Line(12); }
   static std::string Cell() { return Cells(2, 16, 10); }
@@ -218,6 +232,29 @@ TEST_F(Compare, SizesThatDiffer) {
   Run({longFile});
 }
 
+// A sector the other side lacks differs even where it cannot be read here:
+// Ctrl-N stops at it and says so, with no count of bytes it does not have.
+TEST_F(Compare, AnUnreadableSectorPastTheOtherEnd) {
+  const std::string longFile = BytesFile("longer.img", NumberedImage(8200));
+  host.PlanReadFault(8192);
+  OpenComparison(copy).Pause(3100);
+  GoTo("5000")
+      .Key("C-n")
+      .Pause(3500)  // the read's "Read Error!" first
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 8192);
+        EXPECT_NE(Shown().find("Differs, its bytes unreadable here; 3191 sectors equal on the way"),
+                  std::string::npos)
+            << Shown();
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_EQ(Cell(), "no other  ");
+      })
+      .Pause(2100)
+      .Key("Esc")
+      .Key("y");
+  Run({longFile});
+}
+
 // The target itself is refused, by identity (here through a link); a name
 // that does not exist is told; Shift-F5 again offers to close.
 TEST_F(Compare, RefusalsAndClosing) {
@@ -282,8 +319,7 @@ TEST_F(Compare, TheMapOfTheDifferences) {
       .Key("Esc")
       .Key("y");
   Run({original});
-  const std::vector<uint8_t> mapBytes = ReadBytes(map);
-  const std::string mapText(mapBytes.begin(), mapBytes.end());
+  const std::string mapText = TextOf(map);
   EXPECT_NE(mapText.find("0x0000000000400000     +               1\n"), std::string::npos)
       << mapText;
   EXPECT_NE(mapText.find("0x00000000  0x00025800  +\n"
@@ -293,9 +329,160 @@ TEST_F(Compare, TheMapOfTheDifferences) {
                          "0x00271200  0x0018EE00  +\n"),
             std::string::npos)
       << mapText;
-  const std::vector<uint8_t> rangeBytes = ReadBytes(ranges);
-  const std::string rangeText(rangeBytes.begin(), rangeBytes.end());
+  const std::string rangeText = TextOf(ranges);
   EXPECT_EQ(rangeText.substr(rangeText.find('\n') + 1), "300\n5000\n");
 }
+
+// A sector the shown side cannot read is unknown, never a difference: not
+// to the marks (no cell painted, the mark's own colour kept, "unknown" in
+// the cell, in edit mode too), not to Ctrl-N, which passes it and counts
+// it apart, nor to the map. Sector 300 fails on whichever side is shown: the
+// target itself, or the comparison target after Ctrl-W; the other side
+// reads.
+struct UnreadableCase {
+  const char* name;
+  bool swapped;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CompareUnreadable : public Compare, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(CompareUnreadable, IsUnknownAndCountedApart) {
+  const std::string ranges = dir / "diff.txt";
+  host.PlanReadFault(300);
+  OpenComparison(copy);
+  if (GetParam().swapped) host.Key("C-w").Pause(5);
+  const auto atSector300 = [](const char* where) {
+    return [where] {
+      EXPECT_EQ(sectors::CurrentSector, 300) << where;
+      EXPECT_EQ(Cells(2, 70, 5), "(BAD)") << where;
+      EXPECT_EQ(Cell(), "unknown   ") << where;
+      EXPECT_TRUE(PaintedOffsets().empty()) << where;
+    };
+  };
+  host.Key("C-n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_EQ(sectors::CurrentSector, 5000);
+        EXPECT_NE(
+            Shown().find("Differs in 1 bytes; 4998 sectors equal on the way, 1 sector unknown"),
+            std::string::npos)
+            << Shown();
+        EXPECT_EQ(PaintedOffsets(), std::set<int>{511});
+      })
+      .Pause(2100);
+  GoTo("300").Pause(5).Check(atSector300("shown")).Check([] {
+    // The cell painted as differing at 5000 keeps the mark's colour.
+    EXPECT_EQ(HeadlessHost::Attr(view::DumpRow(511), view::HexColumn(511)),
+              config::RoleAttr(config::RoleWait));
+  });
+  // Edit mode shows the sector's zeros; they are still none of its bytes.
+  // (The comparison side is not edited.)
+  if (!GetParam().swapped) host.Key("F3").Pause(5).Check(atSector300("in edit mode")).Key("Esc");
+  host.Pause(5)
+      .Key("S-F5")
+      .Key("r")
+      .Key("C-e")
+      .Type(ranges)
+      .Key("Enter")
+      .Pause(5)
+      .Check([] {
+        EXPECT_NE(Shown().find("1 sector differ, 1 unknown; map saved"), std::string::npos)
+            << Shown();
+      })
+      .Pause(2100)
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+  const std::string rangeText = TextOf(ranges);
+  EXPECT_EQ(rangeText.substr(rangeText.find('\n') + 1), "? 300\n5000\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, CompareUnreadable,
+                         testing::Values(UnreadableCase{"TargetShown", false},
+                                         UnreadableCase{"AfterSwap", true}),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The bad-sector set is the shown side's, and the setting's map the
+// target's: a sector found unreadable on one side is read on the other
+// after Ctrl-W (and differs there), stays unreadable and unread on the
+// first after Ctrl-W back, and reaches DEXLON_MAPFILE only when it is the
+// target's. Sector 300 fails its first two reads (a read and its retry) on
+// whichever side is shown first, then reads.
+struct BadSectorsCase {
+  const char* name;
+  bool comparisonFirst;  // the comparison side is shown first (Ctrl-W)
+};
+
+void PrintTo(const BadSectorsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CompareBadSectors : public Compare, public testing::WithParamInterface<BadSectorsCase> {};
+
+// The bad blocks of a mapfile as (position, size); none when it is missing.
+std::vector<std::pair<int64_t, int64_t>> BadBlocks(const std::string& path) {
+  std::vector<std::pair<int64_t, int64_t>> bad;
+  if (access(path.c_str(), F_OK) != 0) return bad;
+  const sectors::MapParse parse = sectors::ParseMapfile(TextOf(path));
+  EXPECT_TRUE(parse.ok) << parse.reason;
+  for (const sectors::MapBlock& block : parse.map.blocks)
+    if (sectors::MapStatusIsBad(block.status)) bad.emplace_back(block.pos, block.size);
+  return bad;
+}
+
+TEST_P(CompareBadSectors, EachSideKeepsItsOwn) {
+  const bool comparisonFirst = GetParam().comparisonFirst;
+  const std::string map = dir / "target.map";
+  ScopedEnv setting("DEXLON_MAPFILE", map);
+  host.PlanReadFault(300, {EIO, 2});
+  // The characters from offset 10 on of the side that reads.
+  const std::string reading = comparisonFirst ? "0003000" : "CHANGED";
+  OpenComparison(copy);
+  if (comparisonFirst) host.Key("C-w").Pause(5);
+  GoTo("300")
+      .Pause(3500)
+      .Check([this] {
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_EQ(Cell(), "unknown   ");
+        EXPECT_EQ(host.ReadAttempts(300), 2);
+      })
+      .Key("C-w")
+      .Pause(5)
+      .Check([this, reading] {
+        EXPECT_EQ(Cells(2, 70, 5), "     ");
+        EXPECT_EQ(Cells(3, 66, 7), reading);
+        EXPECT_EQ(Cell(), "7 differ  ");
+        EXPECT_EQ(PaintedOffsets(), CmpOffsets(original, copy, 300));
+        EXPECT_FALSE(sectors::SectorKnownBad(300));
+        EXPECT_EQ(host.ReadAttempts(300), 3);
+      })
+      .Key("C-w")
+      .Pause(5)
+      .Check([this] {
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_TRUE(sectors::SectorKnownBad(300));
+        EXPECT_EQ(host.ReadAttempts(300), 3) << "a sector of the side's set is not read again";
+      })
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+  // Only the target's own bad sector is in its map.
+  using Blocks = std::vector<std::pair<int64_t, int64_t>>;
+  const Blocks expected = comparisonFirst ? Blocks{} : Blocks{{300 * Sector, Sector}};
+  EXPECT_EQ(BadBlocks(map), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, CompareBadSectors,
+                         testing::Values(BadSectorsCase{"TargetFirst", false},
+                                         BadSectorsCase{"ComparisonFirst", true}),
+                         [](const testing::TestParamInfo<BadSectorsCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "config/config_block.h"
 #include "journal/journal_writer.h"
+#include "journal/undo.h"
 #include "tests/edit/edit_screen_fixture.h"
 
 namespace edit_tests {
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 using platform::HeadlessHost;
 using testing_support::Cells;
 using testing_support::PatternBytes;
+using testing_support::Poke;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnv;
 
@@ -34,14 +37,6 @@ bool OnScreen(const std::string& text) {
         screen.find(text.substr(blank + 1)) != std::string::npos)
       return true;
   return false;
-}
-
-void Poke(const std::string& path, int64_t offset, uint8_t byte) {
-  FILE* f = fopen(path.c_str(), "r+b");
-  ASSERT_NE(f, nullptr);
-  fseeko(f, offset, SEEK_SET);
-  fputc(byte, f);
-  fclose(f);
 }
 
 // What `cp x x.new; ...; mv x.new x` does: the name gets a new inode.
@@ -141,6 +136,34 @@ TEST_F(OtherWriters, ASectorChangedOnDiskIsWrittenOnlyWhenTheUserSaysSo) {
   }
 }
 
+// The other program writes again while the question is up: what the user
+// agreed to write over is not what the disk holds now, so the write asks
+// again, and the journal records the bytes really written over (--undo
+// brings both of the other program's bytes back).
+TEST_F(OtherWriters, ASectorChangedAgainDuringTheQuestionIsAskedAboutAgain) {
+  std::string file = PatternFile("shared.bin", 1024);
+  host.Keys("F3 1 1").Check([&] { Poke(file, 100, 0xEE); }).Keys("F4 y").Check([&] {
+    EXPECT_TRUE(OnScreen("Sector 0 changed on disk since it was read:"));
+    Poke(file, 101, 0xEF);
+  });
+  host.Keys("w").Check([] {
+    EXPECT_TRUE(OnScreen("Sector 0 changed on disk since it was read:"))
+        << "asked again: " << HeadlessHost::ScreenText();
+  });
+  host.Keys("w").Pause(5).Check([] { EXPECT_EQ(Cells(2, 64, 6), " Read "); });
+  host.Keys("Esc y");
+  Run({file});
+  std::vector<uint8_t> bytes = ReadBytes(file);
+  EXPECT_EQ(bytes[0], 0x11);
+  EXPECT_EQ(bytes[100], PatternBytes(101)[100]) << "written over, as the user chose";
+  std::ostringstream out, err;
+  EXPECT_EQ(journal::RunUndo({}, out, err), journal::UndoComplete) << out.str() << err.str();
+  std::vector<uint8_t> theirs = PatternBytes(1024);
+  theirs[100] = 0xEE;
+  theirs[101] = 0xEF;
+  EXPECT_EQ(ReadBytes(file), theirs);
+}
+
 // The question comes with the write confirmation turned off as well (a
 // global replacement asks nothing else): nobody's bytes go unasked.
 TEST_F(OtherWriters, TheQuestionComesWithoutTheWriteConfirmationToo) {
@@ -186,17 +209,39 @@ TEST_F(OtherWriters, AJournalRemovedOrCutBetweenWritesRefusesTheWriteThenStartsA
   }
 }
 
+// A working directory so deep that the absolute name of a file in it is
+// longer than the system takes in one call (25 x 201 bytes: past PATH_MAX);
+// taken down from inside, as no name reaches it in one go.
+class DeepDirectory {
+ public:
+  explicit DeepDirectory(const fs::path& base) : start_(fs::current_path()), base_(base) {
+    fs::current_path(base_);
+    for (int i = 0; i < Depth; ++i) {
+      EXPECT_EQ(mkdir(part_.c_str(), 0700), 0);
+      EXPECT_EQ(chdir(part_.c_str()), 0);
+    }
+  }
+  ~DeepDirectory() {
+    fs::current_path(base_);
+    for (int i = 0; i < Depth; ++i) EXPECT_EQ(chdir(part_.c_str()), 0);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    for (int i = 0; i < Depth; ++i) {
+      EXPECT_EQ(chdir(".."), 0);
+      rmdir(part_.c_str());
+    }
+    fs::current_path(start_);
+  }
+
+ private:
+  static constexpr int Depth = 25;
+  const fs::path start_, base_;
+  const std::string part_ = std::string(200, 'd');
+};
+
 // A target reached by a name longer than the system hands over cannot be
 // named in the journal: the write says so instead of "Disk read error".
 TEST_F(OtherWriters, ANameTooLongToRecordSaysSo) {
-  const fs::path start = fs::current_path();
-  const fs::path deep = dir.path();
-  std::string part(200, 'd');
-  fs::current_path(deep);
-  for (int i = 0; i < 25; ++i) {  // 25 x 201 bytes: past PATH_MAX
-    ASSERT_EQ(mkdir(part.c_str(), 0700), 0);
-    ASSERT_EQ(chdir(part.c_str()), 0);
-  }
+  DeepDirectory deep(dir.path());
   testing_support::WritePatternFile("long.bin", 512);
   host.Keys("F3 3 3 F4 y").Pause(5).Check([] {
     EXPECT_TRUE(OnScreen("NOT written: Journal failed (the name is too long to be recorded)!"))
@@ -205,16 +250,39 @@ TEST_F(OtherWriters, ANameTooLongToRecordSaysSo) {
   host.Pause(5000).Keys("Esc Esc y");
   Run({"long.bin"});
   EXPECT_EQ(ReadBytes("long.bin"), PatternBytes(512));
-  fs::current_path(start);
-  // The directories are too deep for one name: taken down from inside.
-  fs::current_path(deep);
-  for (int i = 0; i < 25; ++i) ASSERT_EQ(chdir(part.c_str()), 0);
-  unlink("long.bin");
-  for (int i = 0; i < 25; ++i) {
-    ASSERT_EQ(chdir(".."), 0);
-    rmdir(part.c_str());
-  }
-  fs::current_path(start);
+}
+
+// With the journal off, a target whose absolute name is longer than the
+// system takes is still checked before each write (its name followed a
+// directory at a time): written while the name names it, refused once
+// another program replaced it by rename. For a file and a drive's image.
+TEST_F(OtherWriters, ANameTooLongIsStillCheckedForAReplacementWithTheJournalOff) {
+  for (bool drive : {false, true})
+    for (bool replaced : {false, true}) {
+      SCOPED_TRACE(std::string(drive ? "a drive's image" : "a file") +
+                   (replaced ? ", replaced" : ", in place"));
+      testing_support::ResetProgramState();
+      DeepDirectory deep(dir.path());
+      ScopedEnv off("DEXLON_JOURNAL", "off");
+      std::optional<ScopedEnv> mapping;
+      if (drive) mapping.emplace("DEXLON_DRIVE_A", "long.bin");
+      testing_support::WritePatternFile("long.bin", 1024);
+      HeadlessHost h;
+      h.Keys("F3 3 3").Check([&] {
+        if (replaced) ReplaceByRename("long.bin");
+      });
+      h.Keys("F4 y").Pause(5).Check([&] {
+        EXPECT_EQ(OnScreen("NOT written: The file was replaced or removed since it was opened!"),
+                  replaced)
+            << HeadlessHost::ScreenText();
+      });
+      h.Pause(5000).Keys(replaced ? "Esc Esc y" : "Esc y");
+      testing_support::RunProgram(h, {drive ? "A:" : "long.bin"});
+      EXPECT_TRUE(h.ScriptDone());
+      std::vector<uint8_t> expected = PatternBytes(1024);
+      if (!replaced) expected[0] = 0x33;
+      EXPECT_EQ(ReadBytes("long.bin"), expected);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::HeadlessHost;
+using testing_support::Poke;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnv;
 
@@ -85,14 +86,6 @@ class Undo : public testing_support::EditorTest {
     return contents;
   }
 };
-
-void Poke(const std::string& path, int64_t offset, uint8_t byte) {
-  FILE* f = fopen(path.c_str(), "r+b");
-  ASSERT_NE(f, nullptr);
-  fseeko(f, offset, SEEK_SET);
-  fputc(byte, f);
-  fclose(f);
-}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

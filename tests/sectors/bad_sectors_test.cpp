@@ -1,6 +1,6 @@
 // The bad-sector set, and reads of a failing target through the headless
 // host's fault plan: retries, the set never read again, runs that skip it,
-// blocks of 4096 bytes failing as eight sectors.
+// blocks of 4096 bytes failing as eight sectors, a comparison's two sides.
 #include "sectors/bad_sectors.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "sectors/comparison.h"
 #include "sectors/sector_run.h"
 #include "sectors/sector_source.h"
 #include "tests/support/fixtures.h"
@@ -179,6 +180,34 @@ TEST_F(BadSectors, RunsSkipTheSetAndSettleAFailedTransfer) {
   EXPECT_EQ(host.ReadAttempts(10), 2);
   EXPECT_EQ(host.ReadAttempts(11), 1);
   EXPECT_EQ(buffer[12 * 512], testing_support::PatternByte(12 * 512));
+}
+
+// The two sides of a comparison are two targets: each its own logical
+// block (the target taken here for a device of 4096-byte blocks, the
+// comparison target a file of 512-byte ones) and its own set; Ctrl-W
+// shows the other's.
+TEST_F(BadSectors, EachSideOfAComparisonHasItsOwnBlocksAndSet) {
+  OpenPatternFile(40);
+  const std::string other = dir / "other.bin";
+  testing_support::WritePatternFile(other, 40 * 512);
+  uint16_t code = 0;
+  ASSERT_EQ(sectors::OpenComparisonByName(other, code), sectors::ComparisonOpen::Opened);
+  sectors::LogicalBlock = 4096;
+  host.PlanReadFault(19, {EIO, 2, 0});  // the target's read and its retry
+  sectors::CurrentSector = 19;
+  sectors::ReadSectorData();
+  EXPECT_EQ(sectors::BadSectorRanges(), (std::vector<BadSectorRange>{{16, 23}}));
+  sectors::SwapComparison();
+  EXPECT_EQ(sectors::LogicalBlock, 512);
+  EXPECT_EQ(sectors::BadSectorCount(), 0) << "the other side's set";
+  host.PlanReadFault(20, {EIO, 2, 0});
+  sectors::CurrentSector = 20;
+  sectors::ReadSectorData();
+  EXPECT_EQ(sectors::BadSectorRanges(), (std::vector<BadSectorRange>{{20, 20}}))
+      << "a sector of its own, not a block of the target's";
+  sectors::SwapComparison();
+  EXPECT_EQ(sectors::LogicalBlock, 4096);
+  EXPECT_EQ(sectors::BadSectorRanges(), (std::vector<BadSectorRange>{{16, 23}}));
 }
 
 // A drive that goes away ends the run where it went.

@@ -1,7 +1,8 @@
 // The walk of a comparison: runs of equal, different and unknown sectors
 // over two sparse files, forward and backward; holes both have are equal
 // without a read, a hole against written zeros is equal, sectors past the
-// shorter end differ; and a pair of 20 TiB files on tmpfs.
+// shorter end differ, a sector the target cannot read is unknown; and a
+// pair of 20 TiB files on tmpfs.
 #include "sectors/diff_scan.h"
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
 #include "sectors/comparison.h"
 #include "sectors/sector_source.h"
 #include "tests/support/fixtures.h"
@@ -114,6 +117,31 @@ TEST_F(DiffScan, SectorsPastTheShorterEndDiffer) {
       0, ScanDirection::Forward, [](int64_t, int64_t, Verdict) { return true; },
       [&calls](int64_t) { return ++calls < 1; });
   EXPECT_TRUE(stopped.stopped);
+}
+
+// A sector the target cannot read is unknown, whatever the other side
+// holds there: different bytes (10) or zeros, here of a hole (20), that its
+// buffer's zeros would equal; both ways, whether the walk meets it first or
+// finds it in the set.
+TEST_F(DiffScan, AnUnreadableSectorOfTheTargetIsUnknown) {
+  platform::HeadlessHost host;
+  platform::SetHost(&host);
+  host.PlanReadFault(10).PlanReadFault(20);
+  const std::string a = dir / "a.img", b = dir / "b.img";
+  SparseFile(a, 1000, {{10, "abc"}, {20, std::string(Sector, '\0')}});
+  SparseFile(b, 1000, {{10, "abd"}});
+  Open(a, b);
+  const std::vector<VerdictRunSeen> forward{{0, 10, Verdict::Equal},
+                                            {10, 1, Verdict::Unknown},
+                                            {11, 9, Verdict::Equal},
+                                            {20, 1, Verdict::Unknown},
+                                            {21, 979, Verdict::Equal}};
+  EXPECT_EQ(WalkAll(0, ScanDirection::Forward).runs, forward);
+  EXPECT_TRUE(sectors::SectorKnownBad(10) && sectors::SectorKnownBad(20));
+  EXPECT_EQ(WalkAll(0, ScanDirection::Forward).runs, forward) << "the set's sectors";
+  EXPECT_EQ(WalkAll(999, ScanDirection::Backward).runs,
+            std::vector<VerdictRunSeen>(forward.rbegin(), forward.rend()));
+  platform::SetHost(nullptr);
 }
 
 TEST(CompareBytes, VerdictsAndCounts) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,14 @@ void WritePatternFile(const std::string& path, uint64_t size) {
     out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   }
   ASSERT_TRUE(out.good()) << path;
+}
+
+void Poke(const std::string& path, int64_t offset, uint8_t byte) {
+  FILE* f = fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr) << path;
+  fseeko(f, offset, SEEK_SET);
+  fputc(byte, f);
+  ASSERT_EQ(fclose(f), 0) << path;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -50,6 +50,8 @@ std::vector<uint8_t> PatternBytes(uint64_t size);
 void WritePatternFile(const std::string& path, uint64_t size);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// Another program's write of one byte into a file, where it stands.
+void Poke(const std::string& path, int64_t offset, uint8_t byte);
 
 // Runs a shell command; returns its exit status.
 int Run(const std::string& command);

@@ -9,10 +9,11 @@ python3 -c "import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(512
   >"$WORK/orig.bin" || fail "could not make the file"
 cp "$WORK/orig.bin" "$WORK/t.bin"
 
-# The 60 ms are waited by the tmux server between the two writes, so a
-# busy machine's slow start of a second tmux client does not add to them.
+# The gap is timed by the tmux server itself (run-shell -d), not by two
+# clients started one after the other: on a loaded machine starting a
+# client can take longer than the whole escape delay.
 split_f4() {
-  tm send-keys -t main Escape \; run-shell -d 0.06 \; send-keys -t main -l "OS"
+  tm send-keys -t main Escape \; run-shell -d 0.06 -C 'send-keys -t main -l OS'
 }
 
 start_shell tmux-256color
