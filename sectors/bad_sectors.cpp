@@ -79,6 +79,20 @@ int64_t ReadableStretch(int64_t first, int64_t count) {
   return std::min(count, bad - first);
 }
 
+int64_t StretchOfSet(int64_t first, int64_t count, bool backward, bool& inSet) {
+  const auto after = Bad.ranges.upper_bound(first);  // the first range that starts after it
+  const auto holding = after == Bad.ranges.begin() ? Bad.ranges.end() : std::prev(after);
+  inSet = holding != Bad.ranges.end() && holding->second >= first;
+  int64_t n = count;
+  if (inSet)
+    n = backward ? first - holding->first + 1 : holding->second - first + 1;
+  else if (backward && holding != Bad.ranges.end())
+    n = first - holding->second;
+  else if (!backward && after != Bad.ranges.end())
+    n = after->first - first;
+  return std::min(n, count);
+}
+
 int64_t BadSectorCount() {
   return Bad.count;
 }

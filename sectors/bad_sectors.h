@@ -43,6 +43,11 @@ int64_t NextBadSector(int64_t sector);
 // one in the set: the stretch a run may read.
 int64_t ReadableStretch(int64_t first, int64_t count);
 
+// How many of the `count` sectors from `first` on (backward: `first` and
+// the ones before it) are as `first` is: all in the set (inSet) or all out
+// of it.
+int64_t StretchOfSet(int64_t first, int64_t count, bool backward, bool& inSet);
+
 int64_t BadSectorCount();
 std::vector<BadSectorRange> BadSectorRanges();
 

@@ -186,7 +186,14 @@ ComparisonWalk WalkComparison(int64_t first, ScanDirection direction, const Verd
     // where both sides begin.
     if (!walk.forward && (a.sectors <= 0 || b.sectors <= 0)) n = std::min(n, at - shorter);
     if (n <= 0) break;
-    if (a.sectors > 0 && b.sectors > 0 && a.hole && b.hole) {
+    // A sector of the shown side's bad-sector set is unknown wherever it
+    // lies, a hole too (a rescued image whose map calls it bad), and is not
+    // read.
+    bool inSet = false;
+    if (a.sectors > 0 && b.sectors > 0) n = StretchOfSet(at, n, !walk.forward, inSet);
+    if (inSet) {
+      if (!Judge(walk, at, n, Verdict::Unknown)) return walk.result;
+    } else if (a.sectors > 0 && b.sectors > 0 && a.hole && b.hole) {
       if (!Judge(walk, at, n, Verdict::Equal)) return walk.result;
     } else if (a.sectors <= 0 || b.sectors <= 0) {
       // One side ended: every sector the other has beyond it differs.

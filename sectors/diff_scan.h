@@ -3,7 +3,8 @@
 // differ, or that are unknown (unreadable on either side). Holes that both
 // sides have are equal without a read; a hole on one side is its zeros
 // without a read; the rest is read in large aligned runs of both. Sectors
-// past the shorter side's end differ.
+// past the shorter side's end differ. The shown side's sectors of the
+// bad-sector set are unknown without a read, holes too.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -50,48 +54,159 @@ bool GlyphFitsCharacterSet(const TerminalStrings& strings, const WriterState& st
   return state.lineDrawing == (glyph.lineDrawing ? LD::On : LD::Off);
 }
 
-struct RowWriter {
+// A way to move the cursor; none where the terminal has no such string.
+using Move = std::optional<std::string>;
+
+void KeepShorter(Move& best, const Move& candidate) {
+  if (candidate && (!best || candidate->size() < best->size())) best = candidate;
+}
+
+// Longer repeats of cub1 are never the shorter way.
+constexpr int MostRepeats = 16;
+
+Move Repeated(const std::string& step, int n) {
+  if (step.empty() || n > MostRepeats) return std::nullopt;
+  std::string out;
+  for (int i = 0; i < n; ++i) out += step;
+  return out;
+}
+
+Move Parameterized(const std::function<std::string(int)>& cap, int n) {
+  if (!cap) return std::nullopt;
+  std::string out = cap(n);
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+Move Forward(const TerminalStrings& s, int n) {
+  if (n == 0) return std::string();
+  Move best = Parameterized(s.cursorRight, n);
+  if (n == 1 && !s.cursorRight1.empty()) KeepShorter(best, s.cursorRight1);
+  return best;
+}
+
+Move Backward(const TerminalStrings& s, int n) {
+  if (n == 0) return std::string();
+  Move best = Parameterized(s.cursorLeft, n);
+  KeepShorter(best, Repeated(s.cursorLeft1, n));
+  return best;
+}
+
+// Along the row from `from` to `to`: straight there, or by tabs to a stop
+// and from it forward or back. A tab past the last stop would stop at the
+// row's end instead: none is sent there.
+Move Along(const TerminalStrings& s, int columns, int from, int to) {
+  Move best = to >= from ? Forward(s, to - from) : Backward(s, from - to);
+  if (s.tabWidth <= 0 || s.tab.empty() || to <= from) return best;
+  std::string tabs;
+  for (int stop = (from / s.tabWidth + 1) * s.tabWidth; stop < columns; stop += s.tabWidth) {
+    tabs += s.tab;
+    Move rest = stop <= to ? Forward(s, to - stop) : Backward(s, stop - to);
+    if (rest) KeepShorter(best, tabs + *rest);
+    if (stop >= to) break;
+  }
+  return best;
+}
+
+// The cheapest move within a row, cr first where that is shorter.
+Move Sideways(const TerminalStrings& s, int columns, int from, int to) {
+  Move best = Along(s, columns, from, to);
+  if (!s.carriageReturn.empty() && to < from) {
+    Move rest = Along(s, columns, 0, to);
+    if (rest) KeepShorter(best, s.carriageReturn + *rest);
+  }
+  return best;
+}
+
+// The moves along a row already weighed in a frame (many plans try the
+// same ones), and the length of the shortest cup.
+struct MoveCache {
+  int columns;
+  std::unordered_map<int64_t, Move> sideways;
+  std::optional<size_t> shortestCup;
+};
+
+const Move& CachedSideways(const TerminalStrings& s, MoveCache& cache, int from, int to) {
+  int64_t key = static_cast<int64_t>(from) << 32 | static_cast<uint32_t>(to);
+  auto at = cache.sideways.find(key);
+  if (at == cache.sideways.end())
+    at = cache.sideways.emplace(key, Sideways(s, cache.columns, from, to)).first;
+  return at->second;
+}
+
+void MoveCursor(const TerminalStrings& strings, MoveCache& cache, WriterState& state, int row,
+                int col, std::string& out) {
+  if (state.row == row && state.col == col) return;
+  Move best;
+  if (state.row == row && state.col >= 0) best = CachedSideways(strings, cache, state.col, col);
+  // Down a row or a few: cr, then cud1 each; never from the bottom row
+  // (where cud1 would scroll), as the row below is there.
+  int down = row - state.row;
+  if (state.row >= 0 && down > 0 && down <= 4 && !strings.carriageReturn.empty() &&
+      !strings.lineDown.empty()) {
+    const Move& rest = CachedSideways(strings, cache, 0, col);
+    if (rest) KeepShorter(best, strings.carriageReturn + *Repeated(strings.lineDown, down) + *rest);
+  }
+  // cup only where it may be shorter: no cup is shorter than the one home.
+  if (!cache.shortestCup) cache.shortestCup = strings.cursorTo(0, 0).size();
+  if (!best || best->size() > *cache.shortestCup) KeepShorter(best, strings.cursorTo(row, col));
+  out += *best;
+  state.row = row;
+  state.col = col;
+}
+
+// A glyph written at column `col` with `style`, in the plan of a frame.
+struct PlannedWrite {
+  int col;
+  CellStyle style;
+};
+
+// How a row is drawn: `first` in order, and `later` once every row's first
+// writes are done (the cells of other renditions over a row drawn in one).
+struct RowPlan {
+  std::vector<PlannedWrite> first, later;
+};
+
+// Turns writes into bytes, keeping the state of the terminal.
+struct Emitter {
   const TerminalStrings& strings;
   const GlyphTable& glyphs;
-  const std::vector<Cell>& after;
-  int row;
-  int rows;
+  MoveCache& moves;
   int columns;
   WriterState state;
   std::string out;
 
-  // To (row, col): forward along the row by cuf or by writing again the
-  // cells between, where they look as the rendition in force makes them.
-  void MoveTo(int col) {
+  // To (row, col) by a move, or forward by writing again the cells
+  // between, where the rendition in force is theirs.
+  void MoveTo(int row, const std::vector<Cell>& cells, int col) {
     if (state.row == row && state.col == col) return;
+    WriterState moved = state;
+    std::string jump;
+    MoveCursor(strings, moves, moved, row, col, jump);
     if (state.row == row && state.col >= 0 && col > state.col && state.styleKnown) {
       std::string again;
       bool fits = true;
-      for (int c = state.col; c < col && fits; ++c) {
-        const Cell& cell = after[static_cast<size_t>(c)];
+      for (int c = state.col; c < col && fits && again.size() <= jump.size(); ++c) {
+        const Cell& cell = cells[static_cast<size_t>(c)];
         fits =
             cell.style == state.style && GlyphFitsCharacterSet(strings, state, glyphs[cell.glyph]);
         again += glyphs[cell.glyph].text;
       }
-      std::string jump;
-      MoveCursor(strings, state, row, col, jump);
       if (fits && again.size() <= jump.size()) {
         out += again;
         state.col = col;
         return;
       }
-      out += jump;
-      return;
     }
-    MoveCursor(strings, state, row, col, out);
+    out += jump;
+    state = moved;
   }
 
-  void Emit(int col) { EmitAs(col, after[static_cast<size_t>(col)].style); }
-
-  void EmitAs(int col, const CellStyle& style) {
-    const Cell& cell = after[static_cast<size_t>(col)];
-    const Glyph& glyph = glyphs[cell.glyph];
-    MoveTo(col);
+  // The glyph of cells[col] in `style` (its own, or the one a row is
+  // first drawn in).
+  void Write(int row, const std::vector<Cell>& cells, int col, const CellStyle& style) {
+    const Glyph& glyph = glyphs[cells[static_cast<size_t>(col)].glyph];
+    MoveTo(row, cells, col);
     SetStyle(strings, state, style, out);
     if (!strings.enterLineDrawing.empty()) {
       using LD = WriterState::LineDrawing;
@@ -106,7 +221,166 @@ struct RowWriter {
     // At the last column the cursor waits to wrap: where it is, is not known.
     if (state.col >= columns) state.row = state.col = -1;
   }
+
+  // False, and the writes left off, once the bytes pass `limit`.
+  bool Write(int row, const std::vector<Cell>& cells, const std::vector<PlannedWrite>& writes,
+             size_t limit = std::string::npos) {
+    for (const PlannedWrite& w : writes) {
+      Write(row, cells, w.col, w.style);
+      if (out.size() > limit) return false;
+    }
+    return true;
+  }
 };
+
+struct RowChange {
+  int row;
+  const std::vector<Cell>* before;
+  const std::vector<Cell>* after;
+};
+
+// The ways to draw a row's changed cells (in order along the row; one
+// rendition after the other; and, where only whole frames show, the whole
+// stretch in one rendition with the others' cells over it), the shortest
+// from the state given.
+RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, MoveCache& moves,
+                const WriterState& state, int columns, const RowChange& change,
+                const std::vector<int>& changed) {
+  const std::vector<Cell>& after = *change.after;
+  auto styleOf = [&](int col) -> const CellStyle& { return after[static_cast<size_t>(col)].style; };
+  std::vector<RowPlan> plans(1);
+  for (int col : changed) plans[0].first.push_back({col, styleOf(col)});
+
+  std::vector<CellStyle> styles;
+  std::vector<size_t> counts;
+  for (int col : changed) {
+    auto at = std::find(styles.begin(), styles.end(), styleOf(col));
+    if (at == styles.end()) {
+      styles.push_back(styleOf(col));
+      counts.push_back(1);
+    } else {
+      ++counts[static_cast<size_t>(at - styles.begin())];
+    }
+  }
+  if (styles.size() > 1) {
+    // One rendition after the other, stepping over the cells of the
+    // others: cheaper where renditions alternate cell by cell (the dump's
+    // odd and even bytes), as one SGR costs more than a step of the
+    // cursor. The first rendition goes in order with the other rows, the
+    // rest with the same renditions of the other rows.
+    RowPlan byStyle;
+    for (size_t i = 0; i < styles.size(); ++i)
+      for (int col : changed)
+        if (styleOf(col) == styles[i])
+          (i == 0 ? byStyle.first : byStyle.later).push_back({col, styles[i]});
+    plans.push_back(byStyle);
+  }
+  if (styles.size() > 1 && strings.wholeFrames) {
+    // The stretch in one rendition, then the cells of the others over it
+    // (the cells drawn twice never show). Each of the commonest renditions
+    // is tried as the first: which is cheaper depends on where the tab
+    // stops fall. The unchanged cells of the others are either drawn over
+    // too, or stepped over and left as they are.
+    std::vector<size_t> order(styles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return counts[a] > counts[b]; });
+    if (order.size() > 2) order.resize(2);
+    const std::vector<Cell>& before = *change.before;
+    for (size_t pick : order) {
+      const CellStyle& common = styles[pick];
+      for (bool leaveUnchanged : {false, true}) {
+        // Where every cell changed, there is nothing to leave.
+        if (leaveUnchanged &&
+            (before.empty() ||
+             changed.size() == static_cast<size_t>(changed.back() - changed.front() + 1)))
+          continue;
+        RowPlan overdrawn;
+        std::vector<std::pair<CellStyle, std::vector<int>>> others;
+        for (int col = changed.front(); col <= changed.back(); ++col) {
+          const CellStyle& s = styleOf(col);
+          bool isChanged = std::binary_search(changed.begin(), changed.end(), col);
+          if (s == common) {
+            // Unchanged cells of its own rendition cost nothing to step
+            // over: the move decides whether they are written again.
+            if (isChanged) overdrawn.first.push_back({col, common});
+            continue;
+          }
+          if (leaveUnchanged && !isChanged && !before.empty()) continue;
+          overdrawn.first.push_back({col, common});
+          auto at = std::find_if(others.begin(), others.end(),
+                                 [&](const auto& o) { return o.first == s; });
+          if (at == others.end()) {
+            others.push_back({s, {}});
+            at = others.end() - 1;
+          }
+          at->second.push_back(col);
+        }
+        for (const auto& [s, cols] : others)
+          for (int col : cols) overdrawn.later.push_back({col, s});
+        plans.push_back(overdrawn);
+      }
+    }
+  }
+
+  // Each tried until it is longer than the shortest so far.
+  size_t best = 0, bestSize = std::string::npos;
+  for (size_t i = 0; i < plans.size(); ++i) {
+    Emitter trial{strings, glyphs, moves, columns, state, {}};
+    if (trial.Write(change.row, after, plans[i].first, bestSize) &&
+        trial.Write(change.row, after, plans[i].later, bestSize) && trial.out.size() < bestSize) {
+      best = i;
+      bestSize = trial.out.size();
+    }
+  }
+  return plans[best];
+}
+
+void WriteChanges(const TerminalStrings& strings, const GlyphTable& glyphs, WriterState& state,
+                  int rows, int columns, const std::vector<RowChange>& changes, std::string& out) {
+  MoveCache moves{columns, {}, std::nullopt};
+  Emitter emitter{strings, glyphs, moves, columns, state, {}};
+  // The later writes of every row, by rendition, each in row order.
+  struct Layer {
+    CellStyle style;
+    std::vector<std::pair<int, int>> cells;  // row, column
+  };
+  std::vector<Layer> layers;
+  std::vector<const std::vector<Cell>*> rowCells(static_cast<size_t>(rows), nullptr);
+  for (const RowChange& change : changes) {
+    const std::vector<Cell>& before = *change.before;
+    const std::vector<Cell>& after = *change.after;
+    std::vector<int> changed;
+    for (size_t i = 0; i < after.size(); ++i) {
+      int col = static_cast<int>(i);
+      bool scrolls = strings.lastCellScrolls && change.row == rows - 1 && col == columns - 1;
+      if (!scrolls && CellChanged(before, after, i)) changed.push_back(col);
+    }
+    if (changed.empty()) continue;
+    rowCells[static_cast<size_t>(change.row)] = &after;
+    RowPlan plan = PlanRow(strings, glyphs, moves, emitter.state, columns, change, changed);
+    emitter.Write(change.row, after, plan.first);
+    for (const PlannedWrite& w : plan.later) {
+      auto at = std::find_if(layers.begin(), layers.end(),
+                             [&](const Layer& l) { return l.style == w.style; });
+      if (at == layers.end()) {
+        layers.push_back({w.style, {}});
+        at = layers.end() - 1;
+      }
+      at->cells.push_back({change.row, w.col});
+    }
+  }
+  // The rendition in force goes first.
+  auto inForce = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) {
+    return emitter.state.styleKnown && l.style == emitter.state.style;
+  });
+  if (inForce != layers.end()) std::rotate(layers.begin(), inForce, inForce + 1);
+  for (const Layer& layer : layers)
+    for (const auto& [row, col] : layer.cells)
+      emitter.Write(row, *rowCells[static_cast<size_t>(row)], col, layer.style);
+  out += emitter.out;
+  state = emitter.state;
+}
 
 }  // namespace
 
@@ -116,20 +390,10 @@ std::string JoinSgr(const std::vector<std::string>& capabilities) {
   return Compose(pieces);
 }
 
-void MoveCursor(const TerminalStrings& strings, WriterState& state, int row, int col,
+void MoveCursor(const TerminalStrings& strings, WriterState& state, int row, int col, int columns,
                 std::string& out) {
-  if (state.row == row && state.col == col) return;
-  std::string step;
-  if (state.row == row && state.col >= 0 && col > state.col) {
-    int gap = col - state.col;
-    step = gap == 1 && !strings.cursorRight1.empty() ? strings.cursorRight1
-           : strings.cursorRight                     ? strings.cursorRight(gap)
-                                                     : std::string();
-  }
-  std::string jump = strings.cursorTo(row, col);
-  out += !step.empty() && step.size() < jump.size() ? step : jump;
-  state.row = row;
-  state.col = col;
+  MoveCache cache{columns, {}, std::nullopt};
+  MoveCursor(strings, cache, state, row, col, out);
 }
 
 void SetStyle(const TerminalStrings& strings, WriterState& state, const CellStyle& style,
@@ -169,71 +433,22 @@ void SetStyle(const TerminalStrings& strings, WriterState& state, const CellStyl
   state.styleKnown = true;
 }
 
+void WriteFrame(const TerminalStrings& strings, const GlyphTable& glyphs, WriterState& state,
+                int columns, const std::vector<std::vector<Cell>>& before,
+                const std::vector<std::vector<Cell>>& after, std::string& out) {
+  static const std::vector<Cell> unknown;
+  std::vector<RowChange> changes;
+  for (size_t y = 0; y < after.size(); ++y) {
+    const std::vector<Cell>& was = y < before.size() ? before[y] : unknown;
+    if (!(was == after[y])) changes.push_back({static_cast<int>(y), &was, &after[y]});
+  }
+  WriteChanges(strings, glyphs, state, static_cast<int>(after.size()), columns, changes, out);
+}
+
 void WriteRow(const TerminalStrings& strings, const GlyphTable& glyphs, WriterState& state, int row,
               int rows, int columns, const std::vector<Cell>& before,
               const std::vector<Cell>& after, std::string& out) {
-  std::vector<int> changed;
-  for (size_t i = 0; i < after.size(); ++i) {
-    int col = static_cast<int>(i);
-    bool scrolls = strings.lastCellScrolls && row == rows - 1 && col == columns - 1;
-    if (!scrolls && CellChanged(before, after, i)) changed.push_back(col);
-  }
-  if (changed.empty()) return;
-
-  // In order along the row.
-  RowWriter inOrder{strings, glyphs, after, row, rows, columns, state, {}};
-  for (int col : changed) inOrder.Emit(col);
-
-  // One rendition after the other, stepping over the cells of the others:
-  // cheaper where renditions alternate cell by cell (the dump's odd and
-  // even bytes), as one SGR costs more than a step of the cursor.
-  std::vector<CellStyle> styles;
-  for (int col : changed) {
-    const CellStyle& s = after[static_cast<size_t>(col)].style;
-    if (std::find(styles.begin(), styles.end(), s) == styles.end()) styles.push_back(s);
-  }
-  if (styles.size() > 1) {
-    RowWriter byStyle{strings, glyphs, after, row, rows, columns, state, {}};
-    for (const CellStyle& s : styles)
-      for (int col : changed)
-        if (after[static_cast<size_t>(col)].style == s) byStyle.Emit(col);
-    RowWriter* best = byStyle.out.size() < inOrder.out.size() ? &byStyle : &inOrder;
-    // Or the whole stretch in the commonest rendition, then the cells of
-    // the others over it: where the terminal shows only whole frames, the
-    // cells drawn twice never show.
-    RowWriter overdrawn{strings, glyphs, after, row, rows, columns, state, {}};
-    if (strings.wholeFrames) {
-      const CellStyle* common = &styles[0];
-      size_t most = 0;
-      for (const CellStyle& s : styles) {
-        size_t n = static_cast<size_t>(std::count_if(changed.begin(), changed.end(), [&](int col) {
-          return after[static_cast<size_t>(col)].style == s;
-        }));
-        if (n > most) {
-          most = n;
-          common = &s;
-        }
-      }
-      for (int col = changed.front(); col <= changed.back(); ++col) overdrawn.EmitAs(col, *common);
-      // Every cell of the stretch not in that rendition is drawn again in
-      // its own, the unchanged ones too.
-      std::vector<CellStyle> others;
-      for (int col = changed.front(); col <= changed.back(); ++col) {
-        const CellStyle& s = after[static_cast<size_t>(col)].style;
-        if (!(s == *common) && std::find(others.begin(), others.end(), s) == others.end())
-          others.push_back(s);
-      }
-      for (const CellStyle& s : others)
-        for (int col = changed.front(); col <= changed.back(); ++col)
-          if (after[static_cast<size_t>(col)].style == s) overdrawn.Emit(col);
-      if (overdrawn.out.size() < best->out.size()) best = &overdrawn;
-    }
-    out += best->out;
-    state = best->state;
-    return;
-  }
-  out += inOrder.out;
-  state = inOrder.state;
+  WriteChanges(strings, glyphs, state, rows, columns, {{row, &before, &after}}, out);
 }
 
 }  // namespace platform

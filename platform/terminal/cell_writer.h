@@ -40,11 +40,20 @@ struct TerminalStrings {
   std::string enterLineDrawing, exitLineDrawing;
   std::string cursorRight1;                       // cuf1
   std::function<std::string(int)> cursorRight;    // cuf n; empty string: none
+  std::string cursorLeft1;                        // cub1
+  std::function<std::string(int)> cursorLeft;     // cub n; empty string: none
   std::function<std::string(int, int)> cursorTo;  // cup row, column (0-based)
-  bool lastCellScrolls = false;
+  // Where the terminal line passes them as they are: cr, and cud1 (used
+  // only after a cr, so a newline the line turns into cr nl does no harm).
+  std::string carriageReturn, lineDown;
+  // ht, with the terminal's tab stops at every tabWidth-th column (the
+  // host sets them so); tabWidth 0: tabs are not used.
+  std::string tab;
+  int tabWidth = 0;
+  bool lastCellScrolls = false;  // am without xenl: the bottom-right cell is never written
   // The terminal shows only whole frames (synchronized output): a cell may
   // be drawn twice in one, as no one sees the first.
-  bool wholeFrames = false;  // am without xenl: the bottom-right cell is never written
+  bool wholeFrames = false;
 };
 
 // What the writer knows of the terminal between writes.
@@ -57,15 +66,25 @@ struct WriterState {
   void Forget() { *this = WriterState{}; }
 };
 
-// Appends the bytes that bring terminal row `row` (columns 0 to
-// after.size() - 1 of a terminal `columns` wide, on `rows` rows) from
-// `before` to `after`; before empty: what the row shows is not known.
+// Appends the bytes that bring the terminal (after.size() rows, `columns`
+// wide; each row of `after` that many cells or fewer) from showing
+// `before` to showing `after`; a row of before empty: what it shows is not
+// known. Where the terminal shows only whole frames, a row may be drawn in
+// one rendition first and the cells of the others drawn over it after
+// every row's first layer, each rendition across all rows at once.
+void WriteFrame(const TerminalStrings& strings, const GlyphTable& glyphs, WriterState& state,
+                int columns, const std::vector<std::vector<Cell>>& before,
+                const std::vector<std::vector<Cell>>& after, std::string& out);
+
+// The same for one terminal row `row` of `rows`.
 void WriteRow(const TerminalStrings& strings, const GlyphTable& glyphs, WriterState& state, int row,
               int rows, int columns, const std::vector<Cell>& before,
               const std::vector<Cell>& after, std::string& out);
 
-// Moves the cursor to a cell, the cheapest way.
-void MoveCursor(const TerminalStrings& strings, WriterState& state, int row, int col,
+// Moves the cursor to a cell of a terminal `columns` wide, the cheapest
+// way: cup, or along the row by cuf, cub, tabs and cr, or down by cr and
+// cud1.
+void MoveCursor(const TerminalStrings& strings, WriterState& state, int row, int col, int columns,
                 std::string& out);
 
 // Sets the rendition for the cells that follow, as one SGR sequence where

@@ -90,6 +90,8 @@ struct TerminalHost::Impl {
   int cursorVisibility = -1;  // 0 hidden, 1 normal, 2 very visible; -1 not known
   int cursorShape = -1;
   void ForgetShown();
+  void ChooseLineMoves();
+  std::string tabStopsToSet;  // sent before the next frame's cells
   SteadyClock::time_point lastPresent{};
 
   // Input.

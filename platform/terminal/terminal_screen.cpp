@@ -3,9 +3,13 @@
 // the cells that changed since the last frame; the margin of a larger
 // terminal; the notice of a smaller one; the cursor.
 #include <curses.h>
+#include <termios.h>
 #include <wchar.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,19 @@ std::string Expand(const std::string& cap, int a) {
 
 std::string Expand(const std::string& cap, int a, int b) {
   return cap.empty() ? std::string() : WithoutPadding(tiparm(cap.c_str(), a, b));
+}
+
+// A capability of one parameter, expanded once for each value (the
+// writer weighs many moves for each frame).
+std::function<std::string(int)> ExpandedOnce(const std::string& cap) {
+  auto known = std::make_shared<std::vector<std::optional<std::string>>>();
+  return [cap, known](int n) {
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) >= known->size()) known->resize(static_cast<size_t>(n) + 1);
+    std::optional<std::string>& slot = (*known)[static_cast<size_t>(n)];
+    if (!slot) slot = Expand(cap, n);
+    return *slot;
+  };
 }
 
 GlyphTable Utf8Glyphs() {
@@ -126,9 +143,10 @@ void TerminalHost::Impl::SetUpDrawing() {
     strings.background[c] = Expand(setab, c);
   }
   strings.cursorRight1 = TerminfoString("cuf1");
-  std::string cuf = TerminfoString("cuf");
+  strings.cursorRight = ExpandedOnce(TerminfoString("cuf"));
+  strings.cursorLeft1 = TerminfoString("cub1");
+  strings.cursorLeft = ExpandedOnce(TerminfoString("cub"));
   std::string cup = TerminfoString("cup");
-  strings.cursorRight = [cuf](int n) { return Expand(cuf, n); };
   strings.cursorTo = [cup](int row, int col) { return Expand(cup, row, col); };
   strings.lastCellScrolls = TerminfoFlag("am") && !TerminfoFlag("xenl");
   std::string smacs = TerminfoString("smacs"), rmacs = TerminfoString("rmacs");
@@ -153,6 +171,32 @@ void TerminalHost::Impl::ForgetShown() {
   cursorVisibility = cursorShape = -1;
 }
 
+// The moves that lean on the terminal line and the tab stops: cr and cud1
+// where the line passes a cr as it is, tabs where it does not turn them
+// into blanks and the terminal can set its stops. The stops are then set
+// to every eighth column, as a terminal starts (and as some set them again
+// when resized), with the next frame: whatever stops were set before, the
+// tabs land where the writer counts on.
+void TerminalHost::Impl::ChooseLineMoves() {
+  termios modes{};
+  bool known = tcgetattr(outputFd, &modes) == 0;
+  bool raw = known && (modes.c_oflag & OPOST) == 0;
+  bool crPasses = raw || (known && (modes.c_oflag & (OCRNL | ONOCR)) == 0);
+  bool tabsPass = raw || (known && (modes.c_oflag & TABDLY) != TAB3);
+  strings.carriageReturn = crPasses ? TerminfoString("cr") : "";
+  strings.lineDown = crPasses ? TerminfoString("cud1") : "";
+  std::string ht = TerminfoString("ht"), hts = TerminfoString("hts"), tbc = TerminfoString("tbc");
+  bool tabs = tabsPass && !ht.empty() && !hts.empty() && !tbc.empty() && !TerminfoFlag("xt");
+  constexpr int TabWidth = 8;
+  strings.tab = tabs ? ht : "";
+  strings.tabWidth = tabs ? TabWidth : 0;
+  tabStopsToSet.clear();
+  if (!tabs) return;
+  tabStopsToSet = tbc;
+  for (int col = TabWidth; col < cols; col += TabWidth)
+    tabStopsToSet += strings.cursorTo(0, col) + hts;
+}
+
 void TerminalHost::Impl::UpdateLayout() {
   getmaxyx(stdscr, lines, cols);
   tooSmall = lines < ScreenRows || cols < ScreenCols;
@@ -165,6 +209,8 @@ void TerminalHost::Impl::UpdateLayout() {
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
+  // After ncurses has put the line in its modes.
+  ChooseLineMoves();
   ForgetShown();
 }
 
@@ -226,11 +272,8 @@ std::vector<std::vector<Cell>> TerminalHost::Impl::NoticeCells() const {
 void TerminalHost::Impl::WriteCells(const std::vector<std::vector<Cell>>& wanted,
                                     std::string& frame) {
   if (shown.size() != wanted.size()) shown.assign(wanted.size(), {});
-  for (size_t y = 0; y < wanted.size(); ++y) {
-    if (shown[y] == wanted[y]) continue;
-    WriteRow(strings, glyphs, writer, static_cast<int>(y), lines, cols, shown[y], wanted[y], frame);
-    shown[y] = wanted[y];
-  }
+  WriteFrame(strings, glyphs, writer, cols, shown, wanted, frame);
+  shown = wanted;
 }
 
 // Level 0 hides the cursor (civis), 1 shows it (cnorm), 2 makes it very
@@ -255,7 +298,7 @@ void TerminalHost::Impl::PlaceCursor(std::string& frame) {
     cursorVisibility = 0;
     return;
   }
-  MoveCursor(strings, writer, top + row0, left + col0, frame);
+  MoveCursor(strings, writer, top + row0, left + col0, cols, frame);
   // Shown first (cnorm), then shaped: in some terminals' descriptions the
   // "very visible" cursor (cvvis) only changes one that is already shown.
   if (cursorVisibility <= 0) {
@@ -284,6 +327,11 @@ void TerminalHost::Impl::Present() {
   Activate();
   lastPresent = SteadyClock::now();
   std::string frame;
+  if (!tabStopsToSet.empty()) {
+    frame += tabStopsToSet;
+    tabStopsToSet.clear();
+    writer.row = writer.col = -1;
+  }
   if (tooSmall) {
     WriteCells(NoticeCells(), frame);
     if (cursorVisibility != 0) SetCursorVisibility(0, frame);

@@ -209,39 +209,10 @@ TEST_F(OtherWriters, AJournalRemovedOrCutBetweenWritesRefusesTheWriteThenStartsA
   }
 }
 
-// A working directory so deep that the absolute name of a file in it is
-// longer than the system takes in one call (25 x 201 bytes: past PATH_MAX);
-// taken down from inside, as no name reaches it in one go.
-class DeepDirectory {
- public:
-  explicit DeepDirectory(const fs::path& base) : start_(fs::current_path()), base_(base) {
-    fs::current_path(base_);
-    for (int i = 0; i < Depth; ++i) {
-      EXPECT_EQ(mkdir(part_.c_str(), 0700), 0);
-      EXPECT_EQ(chdir(part_.c_str()), 0);
-    }
-  }
-  ~DeepDirectory() {
-    fs::current_path(base_);
-    for (int i = 0; i < Depth; ++i) EXPECT_EQ(chdir(part_.c_str()), 0);
-    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
-    for (int i = 0; i < Depth; ++i) {
-      EXPECT_EQ(chdir(".."), 0);
-      rmdir(part_.c_str());
-    }
-    fs::current_path(start_);
-  }
-
- private:
-  static constexpr int Depth = 25;
-  const fs::path start_, base_;
-  const std::string part_ = std::string(200, 'd');
-};
-
 // A target reached by a name longer than the system hands over cannot be
 // named in the journal: the write says so instead of "Disk read error".
 TEST_F(OtherWriters, ANameTooLongToRecordSaysSo) {
-  DeepDirectory deep(dir.path());
+  testing_support::DeepDirectory deep(dir.path());
   testing_support::WritePatternFile("long.bin", 512);
   host.Keys("F3 3 3 F4 y").Pause(5).Check([] {
     EXPECT_TRUE(OnScreen("NOT written: Journal failed (the name is too long to be recorded)!"))
@@ -262,7 +233,7 @@ TEST_F(OtherWriters, ANameTooLongIsStillCheckedForAReplacementWithTheJournalOff)
       SCOPED_TRACE(std::string(drive ? "a drive's image" : "a file") +
                    (replaced ? ", replaced" : ", in place"));
       testing_support::ResetProgramState();
-      DeepDirectory deep(dir.path());
+      testing_support::DeepDirectory deep(dir.path());
       ScopedEnv off("DEXLON_JOURNAL", "off");
       std::optional<ScopedEnv> mapping;
       if (drive) mapping.emplace("DEXLON_DRIVE_A", "long.bin");

@@ -144,6 +144,29 @@ TEST_F(DiffScan, AnUnreadableSectorOfTheTargetIsUnknown) {
   platform::SetHost(nullptr);
 }
 
+// Sectors of the target's bad-sector set are unknown and unread wherever
+// they lie: in a hole both sides have (50-52, as a rescued image's map
+// calls its unrescued holes bad), in a hole of the target against the
+// other's data (3000), in data (1000); both ways.
+TEST_F(DiffScan, SectorsOfTheSetAreUnknownInHolesToo) {
+  const std::string a = dir / "a.img", b = dir / "b.img";
+  SparseFile(a, 5000, {{1000, "same"}});
+  SparseFile(b, 5000, {{1000, "same"}, {3000, "other"}});
+  Open(a, b);
+  sectors::MarkSectorsBad(50, 52);
+  sectors::MarkSectorsBad(1000, 1000);
+  sectors::MarkSectorsBad(3000, 3000);
+  const std::vector<VerdictRunSeen> forward{
+      {0, 50, Verdict::Equal},     {50, 3, Verdict::Unknown},    {53, 947, Verdict::Equal},
+      {1000, 1, Verdict::Unknown}, {1001, 1999, Verdict::Equal}, {3000, 1, Verdict::Unknown},
+      {3001, 1999, Verdict::Equal}};
+  const Walked walked = WalkAll(0, ScanDirection::Forward);
+  EXPECT_EQ(walked.runs, forward);
+  EXPECT_EQ(walked.walk.reached, 4999);
+  EXPECT_EQ(WalkAll(4999, ScanDirection::Backward).runs,
+            std::vector<VerdictRunSeen>(forward.rbegin(), forward.rend()));
+}
+
 TEST(CompareBytes, VerdictsAndCounts) {
   const uint8_t a[4] = {1, 2, 3, 4}, b[4] = {1, 9, 3, 8};
   EXPECT_EQ(sectors::CompareBytes(a, 4, true, a, 4, true).verdict, Verdict::Equal);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,29 @@ void WritePatternFile(const std::string& path, uint64_t size) {
     out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   }
   ASSERT_TRUE(out.good()) << path;
+}
+
+const std::string DeepDirectory::Part(200, 'd');
+
+DeepDirectory::DeepDirectory(const std::string& base)
+    : start_(std::filesystem::current_path()), base_(base) {
+  std::filesystem::current_path(base_);
+  for (int i = 0; i < Depth; ++i) {
+    EXPECT_EQ(mkdir(Part.c_str(), 0700), 0);
+    EXPECT_EQ(chdir(Part.c_str()), 0);
+  }
+}
+
+DeepDirectory::~DeepDirectory() {
+  std::filesystem::current_path(base_);
+  for (int i = 0; i < Depth; ++i) EXPECT_EQ(chdir(Part.c_str()), 0);
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    std::filesystem::remove(entry.path());
+  for (int i = 0; i < Depth; ++i) {
+    EXPECT_EQ(chdir(".."), 0);
+    rmdir(Part.c_str());
+  }
+  std::filesystem::current_path(start_);
 }
 
 void Poke(const std::string& path, int64_t offset, uint8_t byte) {

@@ -29,6 +29,24 @@ class TempDir {
   std::string path_;
 };
 
+// A working directory under `base` so deep that the absolute name of a file
+// in it is longer than the system takes in one call (25 x 201 bytes: past
+// PATH_MAX), made the current directory while the object lives; taken down
+// (with the files and links in its deepest directory) from inside, as no
+// name reaches it in one go.
+class DeepDirectory {
+ public:
+  explicit DeepDirectory(const std::string& base);
+  ~DeepDirectory();
+  DeepDirectory(const DeepDirectory&) = delete;
+  DeepDirectory& operator=(const DeepDirectory&) = delete;
+  static constexpr int Depth = 25;
+  static const std::string Part;  // the name of each of its directories
+
+ private:
+  std::string start_, base_;
+};
+
 // A sparse file of `bytes` made by truncate, in a fresh directory on tmpfs
 // (/dev/shm), or the reason it cannot be made on this machine (no tmpfs
 // there, or a file system that refuses the size): the test then skips.

@@ -5,7 +5,9 @@
 # TERM. In each, every command key of the key bars reaches the program as
 # its PC key (read from the log --show-keys writes), clicks arrive with
 # their buttons, and in the editor Esc reaches the quit question and y
-# ends it. Skipped where the X server or an emulator is missing.
+# ends it. In xterm, urxvt and GNU screen, a PgDn leaves the screen tmux
+# shows.
+# Skipped where the X server or an emulator is missing.
 set -u
 DEXLON=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,18 +35,20 @@ export SCREENDIR=$WORK/screens
 mkdir -m 700 "$SCREENDIR"
 mkfs.fat -C "$WORK/disk.img" 1440 >/dev/null 2>&1 || head -c 1474560 /dev/zero >"$WORK/disk.img"
 
-# launch NAME EMULATOR COMMAND: COMMAND (a shell line) in a new 80 x 25
-# window of the class NAME; sets WID to the window and points the mouse into it
-# (no window manager: the keyboard follows the pointer). What the emulator
-# shows is logged, as it comes, in $WORK/NAME.out.
+# launch NAME EMULATOR COMMAND [OPTION...]: COMMAND (a shell line) in a new
+# 80 x 25 window of the class NAME, the emulator given the OPTIONs too; sets
+# WID to the window and points the mouse into it (no window manager: the
+# keyboard follows the pointer). What the emulator shows is logged, as it
+# comes, in $WORK/NAME.out.
 launch() {
   local name=$1 emulator=$2 command=$3 out=$WORK/$1.out
+  shift 3
   : >"$out"
   case $emulator in
-    xterm) xterm -geometry 80x25 -name "$name" -l -lf "$out" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    xterm) xterm -geometry 80x25 -name "$name" -l -lf "$out" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
     urxvt) URXVT_OUTPUT_LOG=$out urxvt +sb -geometry 80x25 -name "$name" -perl-lib "$here" \
-      -pe urxvt_output_log -e sh -c "$command" 2>"$WORK/$name.err" & ;;
-    st) st -g 80x25 -n "$name" -o "$out" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+      -pe urxvt_output_log "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    st) st -g 80x25 -n "$name" -o "$out" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
   esac
   pids+=($!)
   # By its class (the program and screen may change the title), once it is
@@ -223,6 +227,99 @@ check_quit() {
   gone "$name"
 }
 
+# check_drawn NAME EMULATOR [TERM]: after a PgDn over random bytes the
+# emulator shows, character for character, the screen tmux shows (the
+# terminal tests' golden): the tabs, carriage returns and backspaces the
+# program moves by land where it counts on. The emulator prints its screen
+# (media copy, ESC [ i, written to the program's terminal between two of
+# its frames) through a pipe into a file; GNU screen (EMULATOR screen, no
+# TERM: its own) gives its hardcopy.
+# urxvt prints the blanks a tab stepped over as the tab (which its
+# selection keeps too): they show as blanks.
+shown_text() { perl -CSD -pe '1 while s/^([^\t]*)\t/$1 . " " x (8 - length($1) % 8)/e; s/ *$//' "$1"; }
+# GNU screen's hardcopy holds one byte for each cell (the low byte of a
+# character beyond ASCII): every ASCII cell of EXPECTED (UTF-8) must be in
+# ACTUAL at its place.
+ascii_cells_match() {
+  perl -e '
+    open my $e, "<:encoding(UTF-8)", $ARGV[0] or exit 1;
+    open my $a, "<:raw", $ARGV[1] or exit 1;
+    my @e = <$e>;
+    my @a = <$a>;
+    exit 1 if @a < @e;
+    for my $i (0 .. $#e) {
+      chomp(my $want = $e[$i]);
+      chomp(my $got = $a[$i]);
+      for my $c (0 .. length($want) - 1) {
+        my $ch = substr($want, $c, 1);
+        next unless $ch =~ /[\x20-\x7e]/;
+        my $shown = $c < length($got) ? substr($got, $c, 1) : " ";
+        exit 1 unless $shown eq $ch;
+      }
+    }
+    exit 0' "$1" "$2"
+}
+check_drawn() {
+  local name=$1 emulator=$2 term=${3:-} printed=$WORK/$1.printed expected=$WORK/$1.expected
+  local pipe=()
+  local command="cd '$WORK' && TERM=$term exec '$DEXLON' random.bin"
+  case $emulator in
+    xterm) pipe=(-xrm "XTerm*printerCommand: cat >'$printed'" -xrm "XTerm*printAttributes: 0"
+      -xrm "XTerm*printerAutoClose: true") ;;
+    urxvt) pipe=(-print-pipe "cat >'$printed'") ;;
+    # GNU screen, inside xterm, with TERM of its own: its hardcopy.
+    screen)
+      emulator=xterm
+      command="cd '$WORK' && exec screen -S dexlon-drawn -c /dev/null '$DEXLON' random.bin"
+      ;;
+  esac
+  sed 's/\x1b\[[0-9;]*m//g; s/ *$//' "$(dirname "$0")/goldens/pgdn_random.txt" >"$expected"
+  # The golden's glyphs are UTF-8: the emulator and the program in a UTF-8
+  # locale, whatever the test was given.
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 launch "$name" "$emulator" "$command" "${pipe[@]}"
+  wait_ready random.bin || fail "$name: the editor did not start"
+  local tty
+  tty=$(readlink "/proc/$(pgrep -n -f -x -- "$DEXLON random.bin")/fd/0")
+  # What the emulator shows, into $printed.
+  capture() {
+    rm -f "$printed"
+    if [ -z "$term" ]; then
+      screen_text dexlon-drawn >"$printed"
+    else
+      printf '\033[i' >"$tty"
+    fi
+    for ((k = 0; k < 40; k++)); do
+      [ -f "$printed" ] && (($(wc -l <"$printed") >= 25)) && break
+      sleep 0.025
+    done
+  }
+  xdotool key Next
+  for ((i = 0; i < 100; i++)); do
+    capture
+    if [ -z "$term" ]; then
+      ascii_cells_match "$expected" "$printed" && break
+    else
+      shown_text "$printed" 2>/dev/null | cmp -s - "$expected" && break
+    fi
+  done
+  if [ -z "$term" ]; then
+    ascii_cells_match "$expected" "$printed" || { cat -v "$printed"; fail "$name: the screen after PgDn differs"; }
+  else
+    shown_text "$printed" | diff -u "$expected" - || fail "$name: the screen after PgDn differs"
+  fi
+  xdotool key Escape
+  for ((i = 0; i < 100; i++)); do
+    capture
+    grep -qaF "Quit Dexlon?" "$printed" 2>/dev/null && break
+  done
+  xdotool key y
+  gone "$name"
+}
+
+perl -e 'srand(27); print map { chr int rand 256 } 1 .. 4 * 512' >"$WORK/random.bin"
+check_drawn xterm-drawn xterm xterm-256color
+check_drawn urxvt-drawn urxvt rxvt-unicode-256color
+check_drawn screen-drawn screen
 check_keys xterm xterm xterm-256color mouse
 check_keys urxvt urxvt rxvt-unicode-256color mouse
 check_keys st st st-256color mouse

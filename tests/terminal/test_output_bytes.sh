@@ -48,7 +48,7 @@ settle() {
 start_shell tmux-256color
 
 bytes=$(pgdn_bytes random.bin) || fail "$bytes"
-((bytes <= 4600)) || fail "a PgDn of random bytes wrote $bytes bytes (at most 4600)"
+((bytes <= 4000)) || fail "a PgDn of random bytes wrote $bytes bytes (at most 4000)"
 diff -u "$here/goldens/pgdn_random.txt" "$WORK/screen" || fail "the screen after PgDn differs"
 # Two SGR sequences back to back would be one change of colours sent apart.
 perl -0777 -ne 'exit(/\e\[[0-9;]*m\e\[[0-9;]*m/ ? 1 : 0)' "$WORK/random.bin.log" ||
@@ -58,6 +58,14 @@ perl -0777 -ne 'exit(/\e\[[0-9;]*m\e\[[0-9;]*m/ ? 1 : 0)' "$WORK/random.bin.log"
 # 0), not the steady block xterm's description names as Se, and is shown.
 perl -0777 -ne '@s = /\e\[(\d) q/g; exit(@s >= 2 && $s[-1] eq "0" && /\e\[\?25h\e\[0 q/ ? 0 : 1)' \
   "$WORK/random.bin.log" || fail "the exit did not restore the cursor's shape (DECSCUSR 0)"
+
+# Tab stops as a user may have left them (every third column): the program
+# sets its own before it moves by tabs, so the screen is the same.
+run_in_shell "tabs -3"
+bytes=$(pgdn_bytes random.bin) || fail "$bytes"
+diff -u "$here/goldens/pgdn_random.txt" "$WORK/screen" ||
+  fail "the screen after PgDn differs where the tab stops were every third column"
+grep -q $'\t' "$WORK/random.bin.log" || fail "no tab moved the cursor"
 
 bytes=$(pgdn_bytes zeros.bin) || fail "$bytes"
 ((bytes <= 200)) || fail "a PgDn of zeros wrote $bytes bytes (at most 200)"
