@@ -29,7 +29,7 @@ void ShowSector(int64_t sector) {
 // differs unread.
 std::string DifferenceText() {
   const int bytes = view::DifferingBytes();
-  if (bytes < 0) return "Differs, its bytes unreadable here";
+  if (bytes < 0) return "Differs (unreadable here)";
   return "Differs in " + std::to_string(bytes) + " bytes";
 }
 
@@ -68,7 +68,7 @@ void GoToDifference(ScanDirection direction) {
     // Only the other side has sectors from here on.
     view::DrawStatusLine();  // back from the walk's progress to the sector shown
     WalkMessage("No difference up to sector " + SectorNumberText(sectors::LastSector) +
-                ", this target's last; the other is longer");
+                ", this target's last; the other is longer" + UnknownText(unknown));
   } else if (found >= 0) {
     ShowSector(found);
     WalkNote(DifferenceText() + "; " + SectorCountText(equal) + " equal on the way" +

@@ -232,22 +232,39 @@ TEST_F(Compare, SizesThatDiffer) {
   Run({longFile});
 }
 
-// A sector the other side lacks differs even where it cannot be read here:
-// Ctrl-N stops at it and says so, with no count of bytes it does not have.
-TEST_F(Compare, AnUnreadableSectorPastTheOtherEnd) {
+// Sizes that differ and unreadable sectors (6000 on either side, 8192 on
+// the longer): a sector the other lacks differs even where it cannot be
+// read here, and Ctrl-N stops at it with no count of bytes it does not
+// have; the shorter side's walk to its end still counts what it could not
+// compare.
+TEST_F(Compare, UnreadableSectorsAndSizesThatDiffer) {
   const std::string longFile = BytesFile("longer.img", NumberedImage(8200));
-  host.PlanReadFault(8192);
+  host.PlanReadFault(6000).PlanReadFault(8192);
   OpenComparison(copy).Pause(3100);
   GoTo("5000")
       .Key("C-n")
       .Pause(3500)  // the read's "Read Error!" first
       .Check([] {
         EXPECT_EQ(sectors::CurrentSector, 8192);
-        EXPECT_NE(Shown().find("Differs, its bytes unreadable here; 3191 sectors equal on the way"),
-                  std::string::npos)
+        EXPECT_NE(
+            Shown().find("Differs (unreadable here); 3190 sectors equal on the way, 1 sector"),
+            std::string::npos)
             << Shown();
         EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
         EXPECT_EQ(Cell(), "no other  ");
+      })
+      .Pause(2100)
+      .Key("C-w");
+  GoTo("5000")
+      .Key("C-n")
+      .Pause(5)
+      .Check([] {
+        EXPECT_TRUE(sectors::ComparisonShown());
+        const std::string screen = HeadlessHost::ScreenText();
+        EXPECT_NE(screen.find("No difference up to sector 8191, this target's last;"),
+                  std::string::npos)
+            << screen;
+        EXPECT_NE(screen.find("1 sector unknown (unreadable)"), std::string::npos) << screen;
       })
       .Pause(2100)
       .Key("Esc")

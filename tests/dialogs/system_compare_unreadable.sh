@@ -4,7 +4,8 @@
 # image served by nbdkit through nbdfuse with the ddrescue filter, whose map
 # makes sectors 2048 to 2055 fail to read. Ctrl-N passes them as unknown
 # and finds no difference; the map of the differences marks them "?".
-source "$(dirname "$0")/../terminal/lib.sh" "$1"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../terminal/lib.sh" "$1"
 for tool in nbdkit nbdfuse fusermount3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -20,14 +21,19 @@ cat >"$WORK/bad.map" <<'MAP'
 0x00101000  0x000FF000  +
 MAP
 nbdfuse -r "$WORK/mnt" --command nbdkit -s --filter=ddrescue file "$WORK/disk.img" \
-  ddrescue-mapfile="$WORK/bad.map" 2>"$WORK/nbdfuse.log" &
-fuse_pid=$!
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; fusermount3 -u "$WORK/mnt" 2>/dev/null; wait $fuse_pid 2>/dev/null; rm -rf "$WORK"' EXIT
-for ((i = 0; i < 100; i++)); do
+  ddrescue-mapfile="$WORK/bad.map" </dev/null >"$WORK/nbdfuse.log" 2>&1 &
+echo $! >"$WORK/nbdfuse.pid"
+# The unmount is bounded (the editor may not have let go of the file yet
+# when its pane is killed): tried again, then lazy, then nbdfuse stopped.
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; "$here/../sectors/faulty_disk/faulty_disk_down.sh" "$WORK"; rm -rf "$WORK"' EXIT
+# nbdkit and nbdfuse take their time on a busy machine: waited for as long
+# as nbdfuse runs (30 s at most).
+for ((i = 0; i < 600; i++)); do
   [ -e "$WORK/mnt/nbd" ] && break
+  kill -0 "$(cat "$WORK/nbdfuse.pid")" 2>/dev/null || { echo "skipped: nbdfuse did not mount here"; cat "$WORK/nbdfuse.log"; exit 77; }
   sleep 0.05
 done
-[ -e "$WORK/mnt/nbd" ] || { echo "skipped: nbdfuse did not mount here"; exit 77; }
+[ -e "$WORK/mnt/nbd" ] || fail "nbdfuse did not mount in 30 s"
 if dd if="$WORK/mnt/nbd" of=/dev/null bs=512 skip=2048 count=1 status=none 2>/dev/null; then
   echo "skipped: the ddrescue filter did not make sector 2048 unreadable"
   exit 77

@@ -27,7 +27,7 @@ tm send-keys -t main "$sector" Enter
 wait_for "data" || fail "no data hint at sector $sector"
 tm send-keys -t main S-F10
 wait_for "File:        /known.bin" || fail "the window names no /known.bin"
-screen_text | grep -qF "Partition:   1, FAT16 (0x06)" || fail "the window names no FAT16 partition"
+wait_for "Partition:   1, FAT16 (0x06)" || fail "the window names no FAT16 partition"
 tm send-keys -t main 1
 wait_for "Sector:     2048" || fail "the partition's start is not sector 2048"
 quit_by_question

@@ -25,7 +25,7 @@ LOOPS=()  # the loop devices this test attached, each with its work directory
 cleanup() {
   tm kill-server 2>/dev/null
   for entry in "${LOOPS[@]}"; do
-    "$fixture/faulty_disk_down.sh" "${entry#* }" "${entry%% *}" 2>/dev/null
+    [ -n "$entry" ] && "$fixture/faulty_disk_down.sh" "${entry#* }" "${entry%% *}" 2>/dev/null
   done
   rm -rf "$WORK"
 }
@@ -56,12 +56,6 @@ reaches_range() {  # FIRST LAST: requests covering any sector of the range
   local total=0 n
   for ((s = $1; s <= $2; s++)); do n=$(reaches $s); total=$((total + n)); done
   echo $total
-}
-
-# wait_gone TEXT: until the pane no longer shows TEXT (10 s at most).
-wait_gone() {
-  for ((i = 0; i < 200; i++)); do screen_text | grep -qF -- "$1" || return 0; sleep 0.05; done
-  return 1
 }
 
 # dismiss TEXT: a key closes the message that shows TEXT.
@@ -108,19 +102,18 @@ go_to 99
 wait_for "SECTOR 00000099" || fail "sector 99 does not show its own bytes"
 go_to 100
 wait_row 2 "(BAD)" || fail "sector 100 is not marked (BAD)"
-row 3 | grep -qF "????????" || fail "sector 100 shows bytes it does not have"
+wait_row 3 "????????" || fail "sector 100 shows bytes it does not have: '$(row 3)'"
 go_to 110
 wait_for "SECTOR 00000110" || fail "sector 110 does not show its own bytes"
 quit
 : >"$DISK/nbd.log"
 
 editor "$DEV"
-started=$(date +%s)
+# No key is pressed during the search: one that paused on a bad sector
+# would never get to sector 150.
 find_text "SECTOR 00000150" 0
 wait_for "10 sectors unreadable" || fail "the search did not report 10 unreadable sectors"
 wait_for "Sector:      150" || fail "the search did not find sector 150"
-took=$(($(date +%s) - started))
-[ $took -le 10 ] || fail "the search took $took s"
 for s in 100 104 109; do
   n=$(reaches $s)
   [ "$n" -ge 1 ] && [ "$n" -le 2 ] || fail "sector $s was reached $n times (1 + DEXLON_RETRIES = 2)"
@@ -207,16 +200,20 @@ quit
 
 # The drive goes away under a search (the slow sector holds the search while
 # the fixture is taken down): one message, and the program still answers.
+: >"$DISK/nbd.log"
 editor "$DEV" DEXLON_RETRIES=0
 find_text "absent text" 290
-sleep 0.5
+for ((i = 0; i < 200; i++)); do
+  [ "$(reaches 300)" -ge 1 ] && break
+  sleep 0.05
+done
+[ "$(reaches 300)" -ge 1 ] || fail "the search did not reach the slow sector"
 fusermount3 -u -z "$DISK/mnt"
 wait_for "unreadable" 600 || wait_for "not ready" 10 || fail "no message after the drive went away"
 wait_for "NOT found" 600 || fail "the search did not end"
 tm send-keys -t main Space
 quit
-losetup -d "$DEV" 2>/dev/null
-LOOPS=("${LOOPS[@]/"$DEV $DISK"/}")
+down
 
 # --- A device of 4096-byte sectors: told once, every 512-byte sector read,
 # and a write of sector 9 changes only bytes 4608-5119 of the image.

@@ -13,7 +13,8 @@ fi
 work=$(mktemp -d)
 mounted=()
 cleanup() {
-  for m in "${mounted[@]}"; do umount "$m"; done
+  # A mount still busy is detached lazily rather than left behind.
+  for m in "${mounted[@]}"; do umount "$m" || umount -l "$m"; done
   rm -rf "$work"
 }
 trap cleanup EXIT

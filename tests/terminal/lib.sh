@@ -22,19 +22,20 @@ fail() {
 
 # new_session [tmux new-session options...] COMMAND: the pane starts in the
 # test's own work directory, whatever directory the test was started from,
-# so whatever the program makes there goes away with it.
+# so whatever the program makes there goes away with it. Checked once the
+# pane shows something: tmux moves the pane's process into the directory
+# after starting it, before COMMAND runs, so what COMMAND shows comes after.
 new_session() {
   tm new-session -d -s main -c "$WORK" "$@"
-  # The pane's process changes directory a moment after tmux starts it.
-  local pid path want
-  pid=$(tm display-message -p -t main '#{pane_pid}')
-  want=$(realpath "$WORK")
-  for ((i = 0; i < 100; i++)); do
-    path=$(readlink "/proc/$pid/cwd")
-    [ "$path" = "$want" ] && return 0
-    sleep 0.02
+  for ((i = 0; i < 200; i++)); do
+    [ -n "$(screen_text | tr -d ' \n')" ] && break
+    sleep 0.05
   done
-  fail "the pane started in '$path', not in $WORK"
+  [ -n "$(screen_text | tr -d ' \n')" ] || fail "the pane shows nothing"
+  local pid path
+  pid=$(tm display-message -p -t main '#{pane_pid}')
+  path=$(readlink "/proc/$pid/cwd")
+  [ "$path" = "$(realpath "$WORK")" ] || fail "the pane started in '$path', not in $WORK"
 }
 
 # start_shell TERM [columns rows] [extra environment...]: a shell without
@@ -65,10 +66,19 @@ wait_for() {
   return 1
 }
 
-# wait_row N TEXT: until row N shows TEXT.
-wait_row() {
-  local n=$1 text=$2
+# wait_gone TEXT: until the pane no longer shows TEXT (10 s at most).
+wait_gone() {
   for ((i = 0; i < 200; i++)); do
+    screen_text | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_row N TEXT [tries]: until row N shows TEXT (50 ms a try, 10 s by default).
+wait_row() {
+  local n=$1 text=$2 tries=${3:-200}
+  for ((i = 0; i < tries; i++)); do
     row "$n" | grep -qF -- "$text" && return 0
     sleep 0.05
   done
@@ -89,10 +99,19 @@ quit_by_question() {
 
 # After a command line that ends in `echo "exit=$?" >done; echo restored-$?`:
 # the shell has the terminal back, and (with `exit`) the program ended with 0.
+# An earlier run's restored-0 shows again as soon as the program leaves its
+# screen, before the shell has written done: the file's line is waited for,
+# and the file taken away once read, so that the next run's check reads
+# its own.
 expect_shell_back() {
   wait_for "restored-0" || fail "the shell did not get the terminal back"
   [ "${1:-}" = exit ] || return 0
-  grep -qx "exit=0" "$WORK/done" || fail "exit code: $(cat "$WORK/done")"
+  for ((i = 0; i < 200; i++)); do
+    grep -qx "exit=[0-9]*" "$WORK/done" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -qx "exit=0" "$WORK/done" 2>/dev/null || fail "exit code: $(cat "$WORK/done" 2>/dev/null)"
+  rm -f "$WORK/done"
 }
 
 # Starts the diagnostic screen from the shell and waits for it.
@@ -116,19 +135,18 @@ log_entry() {
   tm capture-pane -p -t main -S $((LOG_ROW - 5)) -E $((LOG_ROW - 1)) | grep -m1 -E "^ *$number" || true
 }
 
-# expect_event TEXT: the next entry shows TEXT.
+# expect_event TEXT: the next entry shows TEXT (10 s at most). A capture
+# may catch the row half drawn, however long the program takes to finish
+# it: only the last look counts.
 expect_event() {
   EVENTS=$((EVENTS + 1))
-  local line seen=0
+  local line
   for ((i = 0; i < 200; i++)); do
     line=$(log_entry $EVENTS)
-    if [ -n "$line" ]; then
-      [[ "$line" == *"$1"* ]] && return 0
-      # A capture may catch the row half drawn: look again a few times.
-      ((++seen >= 10)) && fail "entry $EVENTS: expected '$1', got '$line'"
-    fi
+    [[ -n "$line" && "$line" == *"$1"* ]] && return 0
     sleep 0.05
   done
+  [ -n "$line" ] && fail "entry $EVENTS: expected '$1', got '$line'"
   fail "entry $EVENTS ('$1') never came"
 }
 

@@ -10,6 +10,7 @@
 # Skipped where the X server or an emulator is missing.
 set -u
 DEXLON=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xterm urxvt st screen xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -34,29 +35,44 @@ export SCREENDIR=$WORK/screens
 mkdir -m 700 "$SCREENDIR"
 mkfs.fat -C "$WORK/disk.img" 1440 >/dev/null 2>&1 || head -c 1474560 /dev/zero >"$WORK/disk.img"
 
-# launch NAME EMULATOR COMMAND [OPTION...]: COMMAND (a shell line) in a new 80 x 25
-# window of the class NAME, the emulator given the OPTIONs too; sets WID to the window and points the mouse into it
-# (no window manager: the keyboard follows the pointer).
+# launch NAME EMULATOR COMMAND [OPTION...]: COMMAND (a shell line) in a new
+# 80 x 25 window of the class NAME, the emulator given the OPTIONs too; sets
+# WID to the window and points the mouse into it (no window manager: the
+# keyboard follows the pointer). What the emulator shows is logged, as it
+# comes, in $WORK/NAME.out.
 launch() {
-  local name=$1 emulator=$2 command=$3
+  local name=$1 emulator=$2 command=$3 out=$WORK/$1.out
   shift 3
+  : >"$out"
   case $emulator in
-    xterm) xterm -geometry 80x25 -name "$name" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
-    urxvt) urxvt +sb -geometry 80x25 -name "$name" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
-    st) st -g 80x25 -n "$name" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    xterm) xterm -geometry 80x25 -name "$name" -l -lf "$out" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    urxvt) URXVT_OUTPUT_LOG=$out urxvt +sb -geometry 80x25 -name "$name" -perl-lib "$here" \
+      -pe urxvt_output_log "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
+    st) st -g 80x25 -n "$name" -o "$out" "$@" -e sh -c "$command" 2>"$WORK/$name.err" & ;;
   esac
   pids+=($!)
-  # By its class (the program and screen may change the title); looked for
-  # again while it is not there (a search fails outright when another
-  # window goes away meanwhile).
+  # By its class (the program and screen may change the title), once it is
+  # mapped (keys sent before would go to no window); looked for again while
+  # it is not there (a search fails outright when another window goes away
+  # meanwhile).
   WID=
   for ((i = 0; i < 200; i++)); do
-    WID=$(xdotool search --classname "^$name\$" 2>/dev/null | head -1)
+    WID=$(xdotool search --onlyvisible --classname "^$name\$" 2>/dev/null | head -1)
     [ -n "$WID" ] && break
     sleep 0.05
   done
   [ -n "$WID" ] || { ls -la "$SCREENDIR"; fail "$name: no window"; }
   xdotool mousemove --window "$WID" 4 4
+}
+
+# on_screen SHOWN TEXT: until the command SHOWN, which prints what the
+# emulator shows, prints TEXT (10 s at most).
+on_screen() {
+  for ((i = 0; i < 200; i++)); do
+    eval "$1" 2>/dev/null | grep -qaF -- "$2" && return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # Until the program, started with ARGUMENTS, has put its terminal in raw
@@ -136,6 +152,9 @@ check_keys() {
   local n=$((2 + ${#keys[@]}))
   wait_lines "$log" $n || fail "$name: not all ${#keys[@]} keys came: $(cat "$log")"
   if [ "$mouse" = mouse ]; then
+    # The emulator reports clicks once it has read the program's first
+    # frame, which turns the reports on; before, a click is its own.
+    on_screen "cat '$WORK/$name.out'" "Last keys and clicks" || fail "$name: the screen never came"
     click 25 10 1
     click 25 20 3
     click 25 30 1 3
@@ -191,32 +210,19 @@ screen_text() {
 }
 
 # check_quit NAME EMULATOR COMMAND [SHOWN]: the editor on the image; Esc
-# brings the quit question and y ends the program with 0. SHOWN, a command
-# that prints the screen, lets the test wait for the question itself
-# (without, the escape delay is waited out); Esc alone must bring it, with
-# no key after it.
+# alone, with no key after it, brings the quit question (y waits for it:
+# sent within the escape delay it would make Alt-y), and y ends the program
+# with 0. SHOWN, a command, prints what the emulator shows; by default its
+# output log.
 check_quit() {
-  local name=$1 emulator=$2 command=$3 shown=${4:-}
+  local name=$1 emulator=$2 command=$3 shown=${4:-"cat '$WORK/$1.out'"}
   launch "$name" "$emulator" "$command"
   wait_ready "$WORK/$name.img" || fail "$name: the editor did not start"
-  if [ -n "$shown" ]; then
-    for ((i = 0; i < 200; i++)); do
-      eval "$shown" 2>/dev/null | grep -qF "Sector:" && break
-      sleep 0.05
-    done
-  fi
+  on_screen "$shown" "Sector:" || { eval "$shown" | cat -v | tail -c 3000; fail "$name: no main screen"; }
   xdotool key Escape
-  if [ -n "$shown" ]; then
-    for ((i = 0; i < 100; i++)); do
-      eval "$shown" 2>/dev/null | grep -qF "Quit Dexlon?" && break
-      sleep 0.05
-    done
-    eval "$shown" | grep -qF "Quit Dexlon?" || { eval "$shown"; fail "$name: Esc alone did not bring the quit question"; }
-  else
-    sleep 0.3
-  fi
+  on_screen "$shown" "Quit Dexlon?" || { eval "$shown" | cat -v | tail -c 3000; fail "$name: Esc alone did not bring the quit question"; }
   xdotool key y
-  for ((i = 0; i < 100; i++)); do [ -s "$WORK/$name.exit" ] && break; sleep 0.05; done
+  for ((i = 0; i < 200; i++)); do [ -s "$WORK/$name.exit" ] && break; sleep 0.05; done
   [ "$(cat "$WORK/$name.exit" 2>/dev/null)" = 0 ] || fail "$name: Esc then y did not end the editor"
   gone "$name"
 }

@@ -10,15 +10,6 @@ python3 -c "import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(102
   >"$WORK/orig.bin" || fail "could not make the file"
 cp "$WORK/orig.bin" "$WORK/t.bin"
 
-# wait_gone TEXT: until the pane no longer shows TEXT (10 s at most).
-wait_gone() {
-  for ((i = 0; i < 200; i++)); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 paste_text() {
   tm set-buffer -b hostile -- "$1"
   tm paste-buffer -p -d -b hostile -t main

@@ -58,11 +58,7 @@ wait_for "Enter file/disk (" || fail "F5 did not ask for another target"
 tm send-keys -t main F2
 wait_for "Exit directory" || fail "F2 did not open the file selector"
 both_at_once 50 6
-for ((i = 0; i < 100; i++)); do
-  screen_text | grep -qF "Exit directory" || break
-  sleep 0.05
-done
-screen_text | grep -qF "Exit directory" && fail "both buttons at once did not leave the file selector"
+wait_gone "Exit directory" || fail "both buttons at once did not leave the file selector"
 wait_for "Enter file/disk (" || fail "the prompt did not come back"
 tm send-keys -t main Escape
 expect_shell_back

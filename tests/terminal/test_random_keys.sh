@@ -111,7 +111,10 @@ echo "sent $steps steps: $pastes pastes, $clicks clicks, $resizes resizes"
 
 # Out of whatever dialog is open, up to the quit question, and yes. The
 # questions that take only their letters (the search's Y/N, the recovery
-# file's A/O) are answered no and append.
+# file's A/O) are answered no and append. Each answer waits for the screen
+# to change and settle (or 2 s, for a key that shows nothing): a key sent
+# while the last is still on its way would meet a screen it was not meant
+# for (an Esc would take the quit question away again before the y came).
 quit_asked=false
 for ((i = 0; i < 40; i++)); do
   [ -f "$WORK/status" ] && break
@@ -119,7 +122,6 @@ for ((i = 0; i < 40; i++)); do
   if grep -qF "Quit Dexlon?" <<<"$shown"; then
     quit_asked=true
     tm send-keys -t main y
-    break
   elif grep -qF "(Y/N):" <<<"$shown"; then
     tm send-keys -t main n
   elif grep -qF "(A/O):" <<<"$shown"; then
@@ -127,7 +129,15 @@ for ((i = 0; i < 40; i++)); do
   else
     tm send-keys -t main Escape
   fi
-  sleep 0.3
+  previous=$shown
+  for ((k = 0; k < 40; k++)); do
+    [ -f "$WORK/status" ] && break
+    sleep 0.05
+    now=$(screen_text)
+    # Changed, and the same twice running: the whole frame, not half of it.
+    [ "$now" != "$shown" ] && [ "$now" = "$previous" ] && break
+    previous=$now
+  done
 done
 for ((i = 0; i < 200; i++)); do
   [ -f "$WORK/status" ] && break

@@ -24,15 +24,6 @@ quit_editor() {
   quit_by_question
   expect_shell_back exit
 }
-# wait_gone TEXT: until the pane no longer shows TEXT (10 s at most).
-wait_gone() {
-  for ((i = 0; i < 200; i++)); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 start_shell tmux-256color
 start_editor five.bin "$WORK/out.prn"
 wait_for "Sector:        0 of        4" || fail "the editor did not start"

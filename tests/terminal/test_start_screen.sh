@@ -47,7 +47,7 @@ wait_for "<SUB>" || fail "the selector does not list the subdirectory"
 wait_for "FIVE.BIN" || fail "the selector does not list the file"
 tm send-keys -t main Down Enter
 wait_for "INNER.BIN" || fail "Enter on <SUB> did not list its file"
-screen_text | grep -qF "<SUB>" && fail "still listing the first directory"
+wait_gone "<SUB>" || fail "still listing the first directory"
 tm send-keys -t main Down Enter
 wait_for "Sector:        0 of        1" || fail "the chosen file did not open"
 wait_for "INNER.BIN" || fail "the main screen does not name the chosen file"
