@@ -20,6 +20,7 @@ void ShowMessage(const std::string& text, uint8_t boxAttr, uint8_t textAttr, int
 
 // The same box without a tone for a report of what was done: it closes
 // after `seconds` or at once at a key, which stays for whoever reads next.
+// A long text goes on two lines, as a message's does.
 void ShowNotice(const std::string& text, int seconds);
 
 }  // namespace view

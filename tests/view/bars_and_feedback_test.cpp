@@ -79,6 +79,46 @@ TEST_F(BarsAndFeedback, MessageIsCentredAndGoesAtAKey) {
   EXPECT_TRUE(platform::CursorHidden()) << "the cursor stays as the caller had it";
 }
 
+// The text inside the box on a row: its ASCII characters, the frame (and
+// anything else drawn in line glyphs) and the blanks at either end left out.
+std::string BoxText(int row) {
+  std::string text;
+  for (char c : HeadlessHost::Line(row))
+    if (c >= ' ' && c <= '~') text += c;
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TEST_F(BarsAndFeedback, ALongTextGoesOnTwoLinesWithItsEndKept) {
+  // 89 characters: the count at the end would be lost if the text were cut
+  // at the box's 72 columns.
+  const std::string text =
+      "Sectors 4294967296 to 42949672959 compared: 1234 differ, 56 unknown (unreadable) of 789012";
+  struct Case {
+    const char* name;
+    void (*show)(const std::string&);
+  };
+  const Case cases[] = {
+      {"notice", [](const std::string& t) { view::ShowNotice(t, 3); }},
+      {"message", [](const std::string& t) { view::ShowMessage(t, 0x1E, 0x1F, 3, 0); }},
+  };
+  for (const Case& c : cases) {
+    std::string first, second;
+    host.Pause(5)
+        .Check([&] {
+          first = BoxText(12);
+          second = BoxText(13);
+        })
+        .Key("Enter");
+    c.show(text);
+    EXPECT_EQ(first + " " + second, text) << c.name;
+    EXPECT_LE(first.size(), 72u) << c.name;
+    EXPECT_EQ(ui::OpenWindowCount(), 0) << c.name;
+    platform::ResetKeyboard();
+  }
+}
+
 TEST_F(BarsAndFeedback, MessageEndsAfterItsSecondsWithoutAKey) {
   uint32_t start = platform::MillisecondsNow();
   view::ShowMessage("Wait", 0x1E, 0x1F, 3, 0);
