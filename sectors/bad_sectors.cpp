@@ -62,8 +62,12 @@ void MarkSectorsGood(int64_t first, int64_t last) {
 }
 
 bool SectorKnownBad(int64_t sector) {
-  auto it = Bad.ranges.upper_bound(sector);
-  if (it == Bad.ranges.begin()) return false;
+  return SetHolds(Bad, sector);
+}
+
+bool SetHolds(const BadSectorSet& set, int64_t sector) {
+  auto it = set.ranges.upper_bound(sector);
+  if (it == set.ranges.begin()) return false;
   return std::prev(it)->second >= sector;
 }
 

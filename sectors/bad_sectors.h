@@ -35,6 +35,8 @@ void MarkSectorGood(int64_t sector);
 void MarkSectorsGood(int64_t first, int64_t last);
 
 bool SectorKnownBad(int64_t sector);
+// Whether `sector` is in `set` (a set kept aside, or the one in force).
+bool SetHolds(const BadSectorSet& set, int64_t sector);
 
 // The first sector of the set at or after `sector`; -1 when there is none.
 int64_t NextBadSector(int64_t sector);

@@ -8,7 +8,9 @@
 #include "platform/dos_errors.h"
 #include "platform/target_reads.h"
 #include "platform/upper_case.h"
+#include "sectors/bad_sectors.h"
 #include "sectors/holes.h"
+#include "sectors/sector_run.h"
 
 namespace sectors {
 
@@ -40,6 +42,25 @@ void ShowSide(const TargetSide& side) {
   SectorsBeyondReach = side.beyondReach;
   LogicalBlock = side.logicalBlock;
 }
+
+// The side aside takes the shown one's place, with its bad sectors, and the
+// shown one goes aside; twice, and all is as it was.
+void TradeSides() {
+  TargetSide shown = ShownSide();
+  ShowSide(Comparison.Other);
+  SwapBadSectors(Comparison.Other.badSectors);
+  shown.badSectors = std::move(Comparison.Other.badSectors);
+  Comparison.Other = std::move(shown);
+}
+
+// While it lives, the side aside is read as the shown one is: its sectors
+// of its set are not read, and the ones it finds unreadable join that set.
+struct OtherSideInForce {
+  OtherSideInForce() { TradeSides(); }
+  ~OtherSideInForce() { TradeSides(); }
+  OtherSideInForce(const OtherSideInForce&) = delete;
+  OtherSideInForce& operator=(const OtherSideInForce&) = delete;
+};
 
 bool IsDriveLetter(const std::string& name) {
   return name.size() == 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
@@ -94,13 +115,9 @@ void CloseComparison() {
 
 void SwapComparison() {
   if (!Comparison.Open) return;
-  TargetSide shown = ShownSide();
-  ShowSide(Comparison.Other);
   // A sector unreadable on one side says nothing of the other: each side's
   // bad sectors go with it.
-  SwapBadSectors(Comparison.Other.badSectors);
-  shown.badSectors = std::move(Comparison.Other.badSectors);
-  Comparison.Other = std::move(shown);
+  TradeSides();
   Comparison.Swapped = !Comparison.Swapped;
   // A sector number past the end of the side now shown stops at its end.
   if (CurrentSector > LastSector) CurrentSector = std::max<int64_t>(LastSector, 0);
@@ -114,19 +131,21 @@ bool ReadOtherSector(int64_t sector, uint8_t* buffer, int& valid) {
   std::memset(buffer, 0, SectorSize);
   valid = 0;
   if (sector < 0 || sector > Comparison.Other.lastSector) return true;
-  uint32_t got = 0;
-  const uint16_t code =
-      platform::DosReadAt(Comparison.Other.file, sector * SectorSize, buffer, SectorSize, got);
-  valid = static_cast<int>(got);
-  return code == platform::dos::Ok || code == platform::dos::ShortRead;
+  const OtherSideInForce other;
+  int arrived = 0;
+  if (ReadSectorPart(sector, buffer, 1 + ReadRetries, arrived) != platform::ReadFault::None)
+    return false;
+  valid = arrived;
+  return true;
 }
 
 int64_t ReadOtherRun(uint8_t* buffer, int64_t first, int64_t count) {
-  if (first < 0 || count <= 0) return 0;
-  uint32_t got = 0;
-  platform::DosReadAt(Comparison.Other.file, first * SectorSize, buffer,
-                      static_cast<uint32_t>(count * SectorSize), got);
-  return got / SectorSize;
+  const OtherSideInForce other;
+  return ReadSectorRun(buffer, first, count);
+}
+
+bool OtherSectorKnownBad(int64_t sector) {
+  return SetHolds(Comparison.Other.badSectors, sector);
 }
 
 platform::FileHandle OtherFile() {

@@ -61,11 +61,17 @@ bool ComparisonShown();
 
 // The other side's sector `sector` into buffer (512 bytes, zeros after what
 // arrived); how many bytes belong to it (0 past its end). False when it
-// could not be read.
+// could not be read. The other side is read as the shown one is: with the
+// same attempts, a sector of its own bad-sector set not at all, and one it
+// cannot read joins that set (so Ctrl-W shows it bad at once).
 bool ReadOtherSector(int64_t sector, uint8_t* buffer, int& valid);
 
-// Runs of the other side's sectors with one transfer (as ReadSectorRun).
+// Runs of the other side's sectors, settled as ReadSectorRun settles the
+// shown side's (its bad-sector set in place of the shown one's).
 int64_t ReadOtherRun(uint8_t* buffer, int64_t first, int64_t count);
+
+// Whether the sector is in the other side's bad-sector set.
+bool OtherSectorKnownBad(int64_t sector);
 
 // The other side as the holes code sees it.
 platform::FileHandle OtherFile();

@@ -109,10 +109,12 @@ SideSector SectorOf(const SideRun& run, bool shown, int64_t first, int64_t k, ui
   static const std::array<uint8_t, SectorSize> zeros{};
   if (run.absent) return {zeros.data(), 0, true};
   if (run.hole) return {zeros.data(), SectorSize, true};
-  // The shown side's run settles its unreadable sectors too: their zeros
-  // are no bytes of the target.
-  if (run.bytes && k < run.whole)
-    return {run.bytes + k * SectorSize, SectorSize, !(shown && SectorKnownBad(first + k))};
+  // A run settles its side's unreadable sectors too: their zeros are no
+  // bytes of that side.
+  if (run.bytes && k < run.whole) {
+    const bool bad = shown ? SectorKnownBad(first + k) : OtherSectorKnownBad(first + k);
+    return {run.bytes + k * SectorSize, SectorSize, !bad};
+  }
   SideSector sector;
   sector.bytes = lone;
   sector.ok = ReadAlone(shown, first + k, lone, sector.valid);

@@ -267,12 +267,20 @@ SectorRead ReadDiskSector() {
 }
 
 platform::ReadFault ReadSectorInto(int64_t sector, uint8_t* buffer, int attempts) {
+  int arrived = 0;
+  const platform::ReadFault fault = ReadSectorPart(sector, buffer, attempts, arrived);
+  if (fault == platform::ReadFault::None && arrived < SectorSize) return platform::ReadFault::Other;
+  return fault;
+}
+
+platform::ReadFault ReadSectorPart(int64_t sector, uint8_t* buffer, int attempts, int& arrived) {
+  arrived = 0;
   if (SectorKnownBad(sector)) {
     std::fill(buffer, buffer + SectorSize, 0);
     return platform::ReadFault::Unreadable;
   }
   const Attempt a = AttemptRepeatedly(sector, buffer, std::max(attempts, 1), DiskMode);
-  if (a.fault == platform::ReadFault::None && a.got < SectorSize) return platform::ReadFault::Other;
+  if (a.fault == platform::ReadFault::None) arrived = static_cast<int>(a.got);
   return a.fault;
 }
 

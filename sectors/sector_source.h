@@ -162,6 +162,9 @@ void StartWithoutTarget(bool readOnlyTargets);
 // the current sector alone. A sector that does not arrive whole (the end of
 // the data) is Other.
 platform::ReadFault ReadSectorInto(int64_t sector, uint8_t* buffer, int attempts);
+// As ReadSectorInto, but a sector that ends early (the end of a file) is
+// no fault: `arrived` counts the bytes that came (0 on a fault).
+platform::ReadFault ReadSectorPart(int64_t sector, uint8_t* buffer, int attempts, int& arrived);
 
 // The sectors of the logical block that holds `sector`: a device with
 // blocks of 4096 bytes reads or fails all eight together.

@@ -181,7 +181,8 @@ int HeadlessHost::PlannedReadFault(int64_t sector) {
   const int attempt = readAttempts_[sector]++;
   const PlannedFault& fault = it->second;
   PassWorkTime(fault.delayMs);
-  if (fault.failures >= 0 && attempt >= fault.failures) return 0;
+  if (attempt < fault.goodReadsFirst) return 0;
+  if (fault.failures >= 0 && attempt >= fault.goodReadsFirst + fault.failures) return 0;
   return fault.error;
 }
 

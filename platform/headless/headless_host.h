@@ -30,11 +30,14 @@ struct ToneRecord {
 
 // A sector of the fault plan: its reads fail with `error` the first
 // `failures` times (always when negative), each attempt taking `delayMs` of
-// the clock first, as a slow failing sector does.
+// the clock first, as a slow failing sector does. The first `goodReadsFirst`
+// reads arrive before the failures begin (a sector that reads on one side
+// of a comparison and fails on the other).
 struct PlannedFault {
   int error = EIO;
   int failures = -1;
   unsigned delayMs = 0;
+  int goodReadsFirst = 0;
 };
 
 class HeadlessHost : public Host {

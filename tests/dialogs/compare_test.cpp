@@ -427,9 +427,9 @@ INSTANTIATE_TEST_SUITE_P(BothSides, CompareUnreadable,
 
 // The bad-sector set is the shown side's, and the setting's map the
 // target's: a sector found unreadable on one side is read on the other
-// after Ctrl-W (and differs there), stays unreadable and unread on the
-// first after Ctrl-W back, and reaches DEXLON_MAPFILE only when it is the
-// target's. Sector 300 fails its first two reads (a read and its retry) on
+// after Ctrl-W (and is unknown there: the first side's set holds it), stays
+// unreadable and unread on the first after Ctrl-W back, and reaches
+// DEXLON_MAPFILE only when it is the target's. Sector 300 fails its first two reads (a read and its retry) on
 // whichever side is shown first, then reads.
 struct BadSectorsCase {
   const char* name;
@@ -474,9 +474,11 @@ TEST_P(CompareBadSectors, EachSideKeepsItsOwn) {
       .Check([this, reading] {
         EXPECT_EQ(Cells(2, 70, 5), "     ");
         EXPECT_EQ(Cells(3, 66, 7), reading);
-        EXPECT_EQ(Cell(), "7 differ  ");
-        EXPECT_EQ(PaintedOffsets(), CmpOffsets(original, copy, 300));
+        // The first side's set holds it: it is not compared.
+        EXPECT_EQ(Cell(), "unknown   ");
+        EXPECT_TRUE(PaintedOffsets().empty());
         EXPECT_FALSE(sectors::SectorKnownBad(300));
+        EXPECT_TRUE(sectors::OtherSectorKnownBad(300));
         EXPECT_EQ(host.ReadAttempts(300), 3);
       })
       .Key("C-w")
@@ -501,5 +503,56 @@ INSTANTIATE_TEST_SUITE_P(BothSides, CompareBadSectors,
                          [](const testing::TestParamInfo<BadSectorsCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A sector the side not shown cannot read joins that side's set when the
+// marks read it: neither a redraw nor a walk reads it again (it stays
+// unknown), and Ctrl-W shows it bad at once. Sector 300 reads once (the
+// target's read), then fails twice (the comparison side's read and its
+// retry), then reads: every later attempt is the target's.
+TEST_F(Compare, TheSideNotShownKeepsItsBadSectors) {
+  host.PlanReadFault(300, {EIO, 2, 0, 1});
+  OpenComparison(copy);
+  const auto unknownAt300 = [this](int attempts) {
+    return [this, attempts] {
+      EXPECT_EQ(sectors::CurrentSector, 300);
+      EXPECT_EQ(Cells(2, 70, 5), "     ");
+      EXPECT_EQ(Cells(3, 66, 7), "0003000");
+      EXPECT_EQ(Cell(), "unknown   ");
+      EXPECT_TRUE(PaintedOffsets().empty());
+      EXPECT_FALSE(sectors::SectorKnownBad(300));
+      EXPECT_TRUE(sectors::OtherSectorKnownBad(300));
+      EXPECT_EQ(host.ReadAttempts(300), attempts);
+    };
+  };
+  const auto walkedTo5000 = [this](int attempts) {
+    return [this, attempts] {
+      EXPECT_EQ(sectors::CurrentSector, 5000);
+      EXPECT_NE(Shown().find("Differs in 1 bytes; 4699 sectors equal on the way, 1 sector unknown"),
+                std::string::npos)
+          << Shown();
+      EXPECT_EQ(host.ReadAttempts(300), attempts) << "the side not shown does not read it";
+    };
+  };
+  GoTo("300").Pause(5).Check(unknownAt300(3));
+  GoTo("300").Pause(5).Check(unknownAt300(4));
+  GoTo("299").Pause(5).Key("C-n").Pause(5).Check(walkedTo5000(5)).Pause(2100);
+  GoTo("299").Pause(5).Key("C-n").Pause(5).Check(walkedTo5000(6)).Pause(2100);
+  GoTo("300")
+      .Pause(5)
+      .Check(unknownAt300(7))
+      .Key("C-w")
+      .Pause(5)
+      .Check([this] {
+        EXPECT_TRUE(sectors::ComparisonShown());
+        EXPECT_EQ(Cells(2, 70, 5), "(BAD)");
+        EXPECT_EQ(Cell(), "unknown   ");
+        EXPECT_TRUE(sectors::SectorKnownBad(300));
+        EXPECT_FALSE(sectors::OtherSectorKnownBad(300));
+        EXPECT_EQ(host.ReadAttempts(300), 7) << "a known bad sector is not read again";
+      })
+      .Key("Esc")
+      .Key("y");
+  Run({original});
+}
 
 }  // namespace
