@@ -81,6 +81,12 @@ struct Accepted {
     index.resize(j);
     overOthers.resize(j);
   }
+  void Drop(size_t j) {
+    const auto at = static_cast<std::ptrdiff_t>(j);
+    changes.erase(changes.begin() + at);
+    index.erase(index.begin() + at);
+    overOthers.erase(overOthers.begin() + at);
+  }
 };
 
 void LeaveAlone(BatchResult& result, const SectorChange& change, size_t k) {
@@ -150,10 +156,7 @@ std::string Accept(const std::vector<SectorChange>& changes, int64_t fileSize, A
       asked = true;
       if (found == PresentBytes::Discard) {
         LeaveAlone(result, changes[k], k);
-        accepted.changes.erase(accepted.changes.begin() + static_cast<std::ptrdiff_t>(j));
-        accepted.index.erase(accepted.index.begin() + static_cast<std::ptrdiff_t>(j));
-        accepted.overOthers.erase(accepted.overOthers.begin() + static_cast<std::ptrdiff_t>(j));
-        --j;
+        accepted.Drop(j--);
         continue;
       }
       std::copy(present.begin(), present.end(), kept.before.begin());

@@ -239,6 +239,64 @@ struct RowChange {
   const std::vector<Cell>* after;
 };
 
+// Writes of one rendition, in the order they were found.
+template <class Item>
+struct StyleGroup {
+  CellStyle style;
+  std::vector<Item> items;
+};
+
+// The group of `style`, a new one at the end where there is none yet.
+template <class Item>
+StyleGroup<Item>& GroupOf(std::vector<StyleGroup<Item>>& groups, const CellStyle& style) {
+  auto at = std::find_if(groups.begin(), groups.end(),
+                         [&](const StyleGroup<Item>& g) { return g.style == style; });
+  if (at != groups.end()) return *at;
+  return groups.emplace_back(StyleGroup<Item>{style, {}});
+}
+
+using ColumnGroups = std::vector<StyleGroup<int>>;
+
+// One rendition after the other, stepping over the cells of the others:
+// cheaper where renditions alternate cell by cell (the dump's odd and even
+// bytes), as one SGR costs more than a step of the cursor. The first
+// rendition goes in order with the other rows, the rest with the same
+// renditions of the other rows.
+RowPlan PlanByStyle(const ColumnGroups& groups) {
+  RowPlan plan;
+  for (size_t i = 0; i < groups.size(); ++i)
+    for (int col : groups[i].items)
+      (i == 0 ? plan.first : plan.later).push_back({col, groups[i].style});
+  return plan;
+}
+
+// The stretch of the changed cells in the rendition `common`, then the
+// cells of the others over it (the cells drawn twice never show). Unchanged
+// cells of the others are drawn over too, or, with `leaveUnchanged`,
+// stepped over and left as they are.
+RowPlan PlanOverdrawn(const RowChange& change, const std::vector<int>& changed,
+                      const CellStyle& common, bool leaveUnchanged) {
+  const std::vector<Cell>& after = *change.after;
+  RowPlan plan;
+  ColumnGroups others;
+  for (int col = changed.front(); col <= changed.back(); ++col) {
+    const CellStyle& style = after[static_cast<size_t>(col)].style;
+    const bool isChanged = std::binary_search(changed.begin(), changed.end(), col);
+    if (style == common) {
+      // Unchanged cells of its own rendition cost nothing to step over: the
+      // move decides whether they are written again.
+      if (isChanged) plan.first.push_back({col, common});
+      continue;
+    }
+    if (leaveUnchanged && !isChanged) continue;
+    plan.first.push_back({col, common});
+    GroupOf(others, style).items.push_back(col);
+  }
+  for (const StyleGroup<int>& group : others)
+    for (int col : group.items) plan.later.push_back({col, group.style});
+  return plan;
+}
+
 // The ways to draw a row's changed cells (in order along the row; one
 // rendition after the other; and, where only whole frames show, the whole
 // stretch in one rendition with the others' cells over it), the shortest
@@ -247,79 +305,31 @@ RowPlan PlanRow(const TerminalStrings& strings, const GlyphTable& glyphs, MoveCa
                 const WriterState& state, int columns, const RowChange& change,
                 const std::vector<int>& changed) {
   const std::vector<Cell>& after = *change.after;
-  auto styleOf = [&](int col) -> const CellStyle& { return after[static_cast<size_t>(col)].style; };
   std::vector<RowPlan> plans(1);
-  for (int col : changed) plans[0].first.push_back({col, styleOf(col)});
-
-  std::vector<CellStyle> styles;
-  std::vector<size_t> counts;
+  ColumnGroups groups;
   for (int col : changed) {
-    auto at = std::find(styles.begin(), styles.end(), styleOf(col));
-    if (at == styles.end()) {
-      styles.push_back(styleOf(col));
-      counts.push_back(1);
-    } else {
-      ++counts[static_cast<size_t>(at - styles.begin())];
-    }
+    const CellStyle& style = after[static_cast<size_t>(col)].style;
+    plans[0].first.push_back({col, style});
+    GroupOf(groups, style).items.push_back(col);
   }
-  if (styles.size() > 1) {
-    // One rendition after the other, stepping over the cells of the
-    // others: cheaper where renditions alternate cell by cell (the dump's
-    // odd and even bytes), as one SGR costs more than a step of the
-    // cursor. The first rendition goes in order with the other rows, the
-    // rest with the same renditions of the other rows.
-    RowPlan byStyle;
-    for (size_t i = 0; i < styles.size(); ++i)
-      for (int col : changed)
-        if (styleOf(col) == styles[i])
-          (i == 0 ? byStyle.first : byStyle.later).push_back({col, styles[i]});
-    plans.push_back(byStyle);
-  }
-  if (styles.size() > 1 && strings.wholeFrames) {
-    // The stretch in one rendition, then the cells of the others over it
-    // (the cells drawn twice never show). Each of the commonest renditions
-    // is tried as the first: which is cheaper depends on where the tab
-    // stops fall. The unchanged cells of the others are either drawn over
-    // too, or stepped over and left as they are.
-    std::vector<size_t> order(styles.size());
+  if (groups.size() > 1) plans.push_back(PlanByStyle(groups));
+  if (groups.size() > 1 && strings.wholeFrames) {
+    // Each of the two commonest renditions is tried as the first: which is
+    // cheaper depends on where the tab stops fall.
+    std::vector<size_t> order(groups.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return counts[a] > counts[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return groups[a].items.size() > groups[b].items.size();
+    });
     if (order.size() > 2) order.resize(2);
-    const std::vector<Cell>& before = *change.before;
+    // Where every cell changed, or none was there before, there is nothing
+    // to leave.
+    const bool someUnchanged =
+        !change.before->empty() &&
+        changed.size() != static_cast<size_t>(changed.back() - changed.front() + 1);
     for (size_t pick : order) {
-      const CellStyle& common = styles[pick];
-      for (bool leaveUnchanged : {false, true}) {
-        // Where every cell changed, there is nothing to leave.
-        if (leaveUnchanged &&
-            (before.empty() ||
-             changed.size() == static_cast<size_t>(changed.back() - changed.front() + 1)))
-          continue;
-        RowPlan overdrawn;
-        std::vector<std::pair<CellStyle, std::vector<int>>> others;
-        for (int col = changed.front(); col <= changed.back(); ++col) {
-          const CellStyle& s = styleOf(col);
-          bool isChanged = std::binary_search(changed.begin(), changed.end(), col);
-          if (s == common) {
-            // Unchanged cells of its own rendition cost nothing to step
-            // over: the move decides whether they are written again.
-            if (isChanged) overdrawn.first.push_back({col, common});
-            continue;
-          }
-          if (leaveUnchanged && !isChanged && !before.empty()) continue;
-          overdrawn.first.push_back({col, common});
-          auto at = std::find_if(others.begin(), others.end(),
-                                 [&](const auto& o) { return o.first == s; });
-          if (at == others.end()) {
-            others.push_back({s, {}});
-            at = others.end() - 1;
-          }
-          at->second.push_back(col);
-        }
-        for (const auto& [s, cols] : others)
-          for (int col : cols) overdrawn.later.push_back({col, s});
-        plans.push_back(overdrawn);
-      }
+      plans.push_back(PlanOverdrawn(change, changed, groups[pick].style, false));
+      if (someUnchanged) plans.push_back(PlanOverdrawn(change, changed, groups[pick].style, true));
     }
   }
 
@@ -340,12 +350,9 @@ void WriteChanges(const TerminalStrings& strings, const GlyphTable& glyphs, Writ
                   int rows, int columns, const std::vector<RowChange>& changes, std::string& out) {
   MoveCache moves{columns, {}, std::nullopt};
   Emitter emitter{strings, glyphs, moves, columns, state, {}};
-  // The later writes of every row, by rendition, each in row order.
-  struct Layer {
-    CellStyle style;
-    std::vector<std::pair<int, int>> cells;  // row, column
-  };
-  std::vector<Layer> layers;
+  // The later writes of every row, by rendition, each in row order (row,
+  // column).
+  std::vector<StyleGroup<std::pair<int, int>>> layers;
   std::vector<const std::vector<Cell>*> rowCells(static_cast<size_t>(rows), nullptr);
   for (const RowChange& change : changes) {
     const std::vector<Cell>& before = *change.before;
@@ -360,23 +367,16 @@ void WriteChanges(const TerminalStrings& strings, const GlyphTable& glyphs, Writ
     rowCells[static_cast<size_t>(change.row)] = &after;
     RowPlan plan = PlanRow(strings, glyphs, moves, emitter.state, columns, change, changed);
     emitter.Write(change.row, after, plan.first);
-    for (const PlannedWrite& w : plan.later) {
-      auto at = std::find_if(layers.begin(), layers.end(),
-                             [&](const Layer& l) { return l.style == w.style; });
-      if (at == layers.end()) {
-        layers.push_back({w.style, {}});
-        at = layers.end() - 1;
-      }
-      at->cells.push_back({change.row, w.col});
-    }
+    for (const PlannedWrite& w : plan.later)
+      GroupOf(layers, w.style).items.push_back({change.row, w.col});
   }
   // The rendition in force goes first.
-  auto inForce = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) {
-    return emitter.state.styleKnown && l.style == emitter.state.style;
+  auto inForce = std::find_if(layers.begin(), layers.end(), [&](const auto& layer) {
+    return emitter.state.styleKnown && layer.style == emitter.state.style;
   });
   if (inForce != layers.end()) std::rotate(layers.begin(), inForce, inForce + 1);
-  for (const Layer& layer : layers)
-    for (const auto& [row, col] : layer.cells)
+  for (const auto& layer : layers)
+    for (const auto& [row, col] : layer.items)
       emitter.Write(row, *rowCells[static_cast<size_t>(row)], col, layer.style);
   out += emitter.out;
   state = emitter.state;
